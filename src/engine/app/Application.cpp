@@ -1,0 +1,173 @@
+#include "engine/app/Application.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/app/Platform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/io/Store.h"
+
+#ifndef TALLGRASS_ASSETS_DIR
+#define TALLGRASS_ASSETS_DIR "assets"
+#endif
+#ifndef TALLGRASS_GENERATED_DIR
+#define TALLGRASS_GENERATED_DIR "generated"
+#endif
+#ifndef TALLGRASS_VERSION
+#define TALLGRASS_VERSION "0.0.0"
+#endif
+
+namespace engine {
+namespace {
+Application::PlatformSetup& Setup() {
+  static Application::PlatformSetup setup;
+  return setup;
+}
+}  // namespace
+
+void Application::SetPlatformSetup(PlatformSetup setup) { Setup() = std::move(setup); }
+
+std::filesystem::path DataFolder(const std::filesystem::path& given) {
+  if (!given.empty()) return given;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "tallgrass";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "tallgrass";
+  return std::filesystem::current_path() / "tallgrass-data";
+}
+
+Application::Application(AppOptions options) : options_(std::move(options)) {
+  const std::filesystem::path data = DataFolder(options_.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  Log::OpenFile(data / "tallgrass.log");
+  if (Resources::Roots().empty())
+    Resources::SetRoots({TALLGRASS_ASSETS_DIR, TALLGRASS_GENERATED_DIR});
+  Time::Reset();
+  Random::Seed(options_.seed);
+  store_ = std::make_unique<Store>(data);
+  runtime_ = std::make_unique<Runtime>();
+  runtime_->store = store_.get();
+  runtime_->dataDir = data;
+  runtime_->headless = options_.headless;
+  runtime_->screenSize = {static_cast<float>(options_.width), static_cast<float>(options_.height)};
+  if (options_.headless) runtime_->screenSize = {1280, 720};
+  runtime_->scenes().SetSource([](const std::string& name) { return SceneLoader::LoadScene(name); });
+}
+
+Application::~Application() {
+  // Scenes go before the systems that serve them, and both before the store.
+  runtime_->scenes().UnloadActive();
+  runtime_->ClearSystems();
+  runtime_.reset();
+  store_.reset();
+  Log::OpenFile({});
+}
+
+bool Application::SetUpPlatform() { return Setup() ? Setup()(*this) : InstallPlatform(*this); }
+
+bool Application::Start() {
+  if (!SetUpPlatform()) return false;
+  try {
+    runtime_->scenes().LoadNow(options_.scene);
+  } catch (const LoadError& e) {
+    Log::Line(e.what());
+    return false;
+  }
+  return true;
+}
+
+void Application::Frame(float realDelta) {
+  Runtime& rt = *runtime_;
+  SceneManager& scenes = rt.scenes();
+  // 1. Input.
+  rt.ForEachSystem([](System& s) { s.BeginFrame(); });
+  // 2. Time.
+  Time::BeginFrame(realDelta);
+  if (!SceneManager::HasActiveScene()) return;
+  Scene& scene = SceneManager::activeScene();
+  // 3. Fixed steps of scaled time: FixedUpdate, the physics step, then contacts.
+  while (Time::TakeFixedStep()) {
+    scene.RunFixedUpdate();
+    rt.ForEachSystem([](System& s) { s.FixedStep(Time::kFixedDelta); });
+  }
+  // 4. Start, the UI event system's presses, clicks and drags, then Update.
+  scene.RunStarts();
+  rt.ForEachSystem([](System& s) { s.UpdateUI(); });
+  scene.RunUpdate();
+  // 5. Routines and delayed calls, tweens and clips, LateUpdate.
+  scene.RunRoutines();
+  scene.RunDelayedCalls();
+  rt.ForEachSystem([](System& s) { s.Animate(Time::deltaTime()); });
+  scene.RunLateUpdate();
+  // 6. Cameras by depth and canvases, the immediate-mode overlay, then show the frame.
+  rt.ForEachSystem([](System& s) { s.Render(); });
+  scene.RunOnGUI();
+  rt.ForEachSystem([](System& s) { s.Present(); });
+  // 7. Pending destroys, then a pending scene load.
+  scene.FlushDestroys();
+  rt.ForEachSystem([](System& s) { s.EndFrame(); });
+  scenes.ApplyPendingLoad();
+}
+
+int Application::Run() {
+  const float fixedFrame = 1.0f / 60.0f;
+  while (!runtime_->quitRequested) {
+    const float dt = (options_.headless || !frameClock) ? fixedFrame : frameClock();
+    Frame(dt);
+    ++framesRun_;
+    if (options_.frames && framesRun_ >= *options_.frames) break;
+    if (options_.seconds && Time::unscaledTime() + 1e-6 >= *options_.seconds) break;
+  }
+  for (auto& f : atExit) f();
+  if (!store_->Save()) Log::Line("store: the last save failed; progress since the last save is lost");
+  return exitCode;
+}
+
+int RunMain(int argc, char** argv) {
+  AppOptions o;
+  CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
+  cli.set_version_flag("--version", std::string("tallgrass ") + TALLGRASS_VERSION);
+  std::int64_t frames = 0;
+  double seconds = 0;
+  std::string dataDir;
+  std::string screenshot;
+  cli.add_flag("--headless", o.headless, "run without a window or audio, at 1/60 s frames");
+  cli.add_option("--scene", o.scene, "the first scene")->capture_default_str();
+  auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
+  auto* secondsOpt =
+      cli.add_option("--seconds", seconds, "stop after S seconds of running time")->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", dataDir, "folder of the save and the log");
+  cli.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
+  cli.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(320, 16384))->capture_default_str();
+  cli.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(200, 16384))->capture_default_str();
+  cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+  cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "tallgrass: " << e.what() << " (see --help)\n";
+    return 2;
+  }
+  if (*framesOpt) o.frames = frames;
+  if (*secondsOpt) o.seconds = seconds;
+  o.dataDir = dataDir;
+  o.screenshot = screenshot;
+
+  Application app(std::move(o));
+  if (!app.Start()) return 1;
+  return app.Run();
+}
+
+}  // namespace engine

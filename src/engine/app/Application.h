@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+class Store;
+
+struct AppOptions {
+  bool headless = false;
+  std::string scene = "Loading";        // the first scene
+  std::optional<std::int64_t> frames;   // stop after this many frames
+  std::optional<double> seconds;        // stop after this much running time
+  std::filesystem::path dataDir;        // empty: XDG data folder
+  std::uint32_t seed = 1;
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  std::filesystem::path screenshot;     // PNG of the last frame, written at the end
+  std::vector<std::string> extra;       // flags of later layers, name=value
+};
+
+// Where the store and the log live: the given folder, else $XDG_DATA_HOME/tallgrass, else
+// ~/.local/share/tallgrass.
+std::filesystem::path DataFolder(const std::filesystem::path& given);
+
+// Owns the running game: the runtime with its systems and the store, and the frame loop.
+// The order of one frame is written here and nowhere else (Frame).
+class Application {
+ public:
+  // Replaces the standard platform (InstallPlatform) for applications made from now on; tools
+  // and tests that need a bare loop use it.
+  using PlatformSetup = std::function<bool(Application&)>;
+  static void SetPlatformSetup(PlatformSetup setup);
+
+  explicit Application(AppOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Sets up the platform and loads the first scene; false (with one log line) on failure.
+  bool Start();
+  // The first half of Start: the platform's systems only (tests load their own scenes).
+  bool SetUpPlatform();
+  // Runs frames until the frame or time limit, or a quit; saves the store; returns the exit
+  // code.
+  int Run();
+  // One frame of `realDelta` seconds of wall time (headless runs pass 1/60).
+  void Frame(float realDelta);
+
+  Runtime& runtime() { return *runtime_; }
+  Store& store() { return *store_; }
+  const AppOptions& options() const { return options_; }
+  // Wall time since the previous call, for windowed runs; set by the window layer.
+  std::function<float()> frameClock;
+  // Called after the last frame (screenshot, device shutdown).
+  std::vector<std::function<void()>> atExit;
+  int exitCode = 0;
+
+ private:
+  AppOptions options_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Runtime> runtime_;
+  std::int64_t framesRun_ = 0;
+};
+
+// Parses the command line and runs the game: the body of main().
+int RunMain(int argc, char** argv);
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// An RGBA image. Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
+// asset folders); a missing or broken file gives one log line and a magenta placeholder. The
+// pixels stay in memory (headless runs and hit tests read them); the renderer uploads them to
+// the GPU on first use.
+class Texture {
+ public:
+  static std::shared_ptr<Texture> Load(std::string_view resourcePath);
+  static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                             std::string name);
+  static std::shared_ptr<Texture> White();
+  // Forgets the cache of loaded textures (tests).
+  static void ClearCache();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  bool placeholder() const { return placeholder_; }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+  // GPU side, managed by the renderer.
+  unsigned glHandle = 0;
+  bool repeat = false;  // wrap instead of clamp (terrain, bark)
+
+ private:
+  int width_ = 0, height_ = 0;
+  std::string name_;
+  bool placeholder_ = false;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine

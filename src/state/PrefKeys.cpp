@@ -1,0 +1,30 @@
+#include "state/PrefKeys.h"
+
+#include "engine/io/Store.h"
+
+namespace PrefKeys {
+
+std::string weapon(int index) { return "weapon" + std::to_string(index); }
+
+std::string missionButton(int area, int button) {
+  return "l" + std::to_string(area) + "m" + std::to_string(button);
+}
+
+void WriteMissionWon(int playedMission, int newCashTotal) {
+  using engine::Prefs;
+  Prefs::SetInt(rateUsValue, Prefs::GetInt(rateUsValue, 0) + 1);
+  Prefs::SetInt(totalcash, newCashTotal);
+  // The guard reads the key without a default: absent counts as 0.
+  if (Prefs::GetInt(unlockedlevels) <= 24) {
+    const int u = Prefs::GetInt(unlockedlevels, unlockedlevelsDefault);
+    if (playedMission + 1 > u) {
+      Prefs::SetInt(unlockedlevels, u + 1);
+      Prefs::SetInt(nextlevel, playedMission + 1);
+    } else {
+      Prefs::SetInt(nextlevel, u);
+    }
+  }
+  Prefs::Save();
+}
+
+}  // namespace PrefKeys
