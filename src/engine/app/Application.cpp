@@ -87,6 +87,14 @@ void Application::Frame(float realDelta) {
   SceneManager& scenes = rt.scenes();
   // 1. Input.
   rt.ForEachSystem([](System& s) { s.BeginFrame(); });
+  if (rt.suspended > 0) {
+    // Held in the background (an ad is up): game time stands still, nothing of the game runs;
+    // the frozen scene and what covers it are still drawn.
+    rt.ForEachSystem([&](System& s) { s.Suspended(realDelta); });
+    rt.ForEachSystem([](System& s) { s.Render(); });
+    rt.ForEachSystem([](System& s) { s.Present(); });
+    return;
+  }
   // 2. Time.
   Time::BeginFrame(realDelta);
   if (!SceneManager::HasActiveScene()) return;

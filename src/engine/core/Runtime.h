@@ -24,6 +24,7 @@ class System {
   virtual void Render() {}               // cameras, then canvases
   virtual void Present() {}              // after OnGUI: the overlay, then the frame is shown
   virtual void EndFrame() {}             // after destroys, before a scene switch
+  virtual void Suspended(float) {}       // instead of the game's phases while suspended
   virtual void SceneUnloading(Scene&) {}
   virtual void SceneLoaded(Scene&) {}
 };
@@ -101,7 +102,10 @@ class Runtime {
   Vec2 screenSize{1280, 720};  // pixels of the window's drawable area
   float dpi = 96;
   bool quitRequested = false;
-  bool focused = true;  // false while the window is in the background or an ad covers it
+  bool focused = true;  // false while the window is in the background
+  // While positive the game is held as if in the background (an ad covers it): no game
+  // frames run, only input, drawing and systems' Suspended hook.
+  int suspended = 0;
 
  private:
   static Runtime* current_;

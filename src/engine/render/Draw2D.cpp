@@ -55,3 +55,17 @@ void Draw2D::Clear() {
 }
 
 }  // namespace engine
+
+#include "engine/render/Font.h"
+
+namespace engine {
+
+Vec2 Draw2D::MeasureText(std::string_view utf8, const TextStyle& style, float maxWidth) {
+  const Font& font = style.bold ? Font::Bold() : Font::Regular();
+  float w = 0;
+  const auto lines = font.Lines(utf8, style.size, maxWidth);
+  for (const std::string& l : lines) w = std::max(w, font.LineWidth(l, style.size));
+  return {w, font.LineHeight(style.size) * static_cast<float>(lines.size())};
+}
+
+}  // namespace engine
