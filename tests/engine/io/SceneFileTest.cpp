@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Binding.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/io/SceneLoader.h"
+#include "support/Harness.h"
+
+namespace {
+
+using nlohmann::json;
+
+enum class Mood { Calm, Alert, Fleeing };
+
+class Sample : public engine::Component {
+ public:
+  bool flag = false;
+  int count = 0;
+  float speed = 1;
+  std::string label;
+  engine::Vec3 offset{0};
+  engine::Color tint;
+  Mood mood = Mood::Calm;
+  engine::Ref<engine::GameObject> other;
+  engine::Ref<engine::Transform> point;
+  std::vector<int> steps;
+  std::vector<engine::Binding> onClick;
+  std::string sound;
+  int clicks = 0;
+  std::string lastText;
+  engine::GameObject* lastSender = nullptr;
+  void Click() { ++clicks; }
+  void Say(const std::string& t) { lastText = t; }
+  void Sent(engine::GameObject* sender) { lastSender = sender; }
+};
+
+}  // namespace
+
+template <>
+struct engine::EnumNames<Mood> {
+  static constexpr const char* kNames[] = {"Calm", "Alert", "Fleeing"};
+  static constexpr const char* const* names = kNames;
+  static constexpr int count = 3;
+};
+
+namespace {
+
+// A resource path field, checked by the loader.
+struct SoundPath {
+  std::string path;
+};
+
+const bool registered = engine::Register<Sample>("TestSample", [](engine::TypeBuilder<Sample>& t) {
+  t.Field("flag", &Sample::flag);
+  t.Field("count", &Sample::count);
+  t.Field("speed", &Sample::speed);
+  t.Field("label", &Sample::label);
+  t.Field("offset", &Sample::offset);
+  t.Field("tint", &Sample::tint);
+  t.Field("mood", &Sample::mood);
+  t.Field("other", &Sample::other);
+  t.Field("point", &Sample::point);
+  t.Field("steps", &Sample::steps);
+  t.Field("onClick", &Sample::onClick);
+  t.Op("Click", &Sample::Click);
+  t.Op("Say", &Sample::Say);
+  t.Op("Sent", &Sample::Sent);
+});
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  support::Harness h;
+  support::TempDir assets;
+
+  void SetUp() override {
+    engine::Resources::SetRoots({assets.path()});
+    std::filesystem::create_directories(assets.path() / "scenes");
+    std::filesystem::create_directories(assets.path() / "prefabs" / "Models");
+    Write("prefabs/Models/Crate.json", R"({"objects": [{"name": "Crate", "tag": "Box",
+      "components": [{"type": "TestSample", "count": 3, "other": "Crate/Lid"}],
+      "children": [{"name": "Lid", "transform": {"position": [0, 1, 0]}}]}]})");
+  }
+  void TearDown() override {
+    engine::Resources::UnloadAll();
+    engine::Resources::SetRoots({});
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(assets.path() / rel) << text;
+  }
+  // Loads the JSON as a scene; returns the error line, or "" when it loaded.
+  std::string Load(const std::string& text) {
+    Write("scenes/T.json", text);
+    try {
+      h.runtime().scenes().LoadNow("T");
+      return {};
+    } catch (const engine::LoadError& e) {
+      return e.what();
+    }
+  }
+};
+
+TEST_F(SceneFileTest, ReadsEveryFieldKindAndResolvesPathsAfterTheBuild) {
+  ASSERT_EQ(Load(R"({"objects": [
+    {"name": "A", "tag": "Area", "layer": 17, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+     "components": [{"type": "TestSample", "flag": true, "count": 4, "speed": 2.5, "label": "hi",
+       "offset": [1, 0, 0], "tint": "#ff000080", "mood": "Alert", "other": "B/Inner", "point": "B",
+       "steps": [1, 2, 3], "onClick": [{"target": "B", "operation": "TestSample.Say", "arg": "pressed"},
+                                       {"target": "B", "operation": "Sent"}]}]},
+    {"name": "B", "active": false, "components": [{"type": "TestSample"}],
+     "children": [{"name": "Inner"}]}]})"),
+            "");
+  auto& a = h.Get<Sample>("A");
+  EXPECT_TRUE(a.flag);
+  EXPECT_EQ(a.count, 4);
+  EXPECT_FLOAT_EQ(a.speed, 2.5f);
+  EXPECT_EQ(a.label, "hi");
+  EXPECT_EQ(a.offset, engine::Vec3(1, 0, 0));
+  EXPECT_NEAR(a.tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(a.mood, Mood::Alert);
+  EXPECT_EQ(a.other.get(), &h.Object("B/Inner"));
+  EXPECT_EQ(a.point.get(), &h.Object("B").transform());
+  EXPECT_EQ(a.steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(h.Object("A").tag, "Area");
+  EXPECT_EQ(h.Object("A").layer(), 17);
+  EXPECT_NEAR(h.Object("A").transform().forward().x, 1, 1e-5);
+  EXPECT_FALSE(h.Object("B").activeInHierarchy());
+  // Bindings call the operation on the target, passing the sender where it takes an object.
+  for (const auto& b : a.onClick) b.Invoke(&h.Object("A"));
+  EXPECT_EQ(h.Get<Sample>("B").lastText, "pressed");
+  EXPECT_EQ(h.Get<Sample>("B").lastSender, &h.Object("A"));
+}
+
+TEST_F(SceneFileTest, PrefabInstancesTakeOverridesAndKeepTheirInnerReferences) {
+  ASSERT_EQ(Load(R"({"objects": [
+    {"prefab": "Models/Crate", "name": "Crate1", "transform": {"position": [5, 0, 0]},
+     "overrides": {"": {"components": {"TestSample": {"count": 9}}}, "Lid": {"active": false}}},
+    {"prefab": "Models/Crate", "name": "Crate2"}]})"),
+            "");
+  auto& c1 = h.Get<Sample>("Crate1");
+  EXPECT_EQ(c1.count, 9);
+  EXPECT_EQ(c1.other.get(), &h.Object("Crate1/Lid"));
+  EXPECT_FALSE(h.Object("Crate1/Lid").activeSelf());
+  EXPECT_EQ(h.Get<Sample>("Crate2").count, 3);
+  EXPECT_EQ(h.Get<Sample>("Crate2").other.get(), &h.Object("Crate2/Lid"));
+  EXPECT_EQ(h.Object("Crate2").tag, "Box");
+  EXPECT_NEAR(h.Object("Crate1/Lid").transform().position().x, 5, 1e-5);
+}
+
+TEST_F(SceneFileTest, EveryFaultStopsWithOneLineNamingFileObjectAndField) {
+  struct Case {
+    const char* doc;
+    const char* mustContain;
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})", "A: components: unknown component type \"NoSuchType\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "nope": 1}]}]})", "A: TestSample.nope: unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "count": "four"}]}]})", "A: TestSample.count: expected a number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "count": 1.5}]}]})", "A: TestSample.count: expected a whole number"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestSample", "other": "Missing/Path"}]}]}]})", "A/B: TestSample.other: no object at \"Missing/Path\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "onClick": [{"target": "A", "operation": "Fly"}]}]}]})", "A: TestSample.onClick: \"A\" has no operation \"Fly\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "onClick": [{"target": "A", "operation": "Say", "arg": 3}]}]}]})", "takes a text"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "point": "B"}]}, {"name": "B", "components": [{"type": "NoSuchType"}]}]})", "B: components"},
+      {R"({"objects": [{"name": "A", "layer": 40}]})", "A: layer: expected a layer from 0 to 31"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown key"},
+      {R"({"objects": [{"prefab": "../secrets"}]})", "prefab: prefab \"../secrets\": refused"},
+      {R"({"objects": [{"prefab": "/etc/passwd"}]})", "refused"},
+      {R"({"objects": [{"prefab": "Models/Crate", "overrides": {"NoChild": {"active": false}}}]})", "the prefab has no child \"NoChild\""},
+      {R"({"objects": [{"name": "A", "mood": 1}]})", "unknown key"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "mood": "Sleepy"}]}]})", "TestSample.mood: unknown value"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "tint": "red"}]}]})", "TestSample.tint: expected a colour"},
+      {R"({"objects": [{"name": "A" ]})", "not valid JSON"},
+      {R"({"things": []})", "expected {\"objects\""},
+  };
+  for (const Case& c : cases) {
+    const std::string err = Load(c.doc);
+    EXPECT_NE(err.find(c.mustContain), std::string::npos) << c.doc << "\n gave: " << err;
+    EXPECT_NE(err.find("T.json"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+  }
+}
+
+TEST_F(SceneFileTest, ResourcePathsStayInsideTheAssetFolders) {
+  for (const char* bad : {"../x", "a/../../b", "/etc/passwd", "a//b", "./a", "", "a\\b", "C:/x"})
+    EXPECT_FALSE(engine::Resources::IsSafePath(bad)) << bad;
+  for (const char* good : {"Sound/Button Click2", "Images/Store/star2", "Models/Bullet"})
+    EXPECT_TRUE(engine::Resources::IsSafePath(good)) << good;
+  Write("outside.png", "x");
+  EXPECT_FALSE(engine::Resources::Resolve("../outside", {".png"}));
+  EXPECT_EQ(engine::Resources::LoadPrefab("../prefabs/Models/Crate"), nullptr);
+  EXPECT_NE(engine::Resources::LoadPrefab("Models/Crate"), nullptr);
+}
+
+TEST_F(SceneFileTest, ABrokenSceneLoadLeavesTheRunningSceneInPlace) {
+  ASSERT_EQ(Load(R"({"objects": [{"name": "Keep"}]})"), "");
+  engine::Log::StartCapture();
+  Write("scenes/Broken.json", "{");
+  engine::SceneManager::LoadScene("Broken");
+  h.Step();
+  const std::string log = engine::Log::StopCapture();
+  EXPECT_NE(log.find("Broken.json"), std::string::npos);
+  EXPECT_NE(h.TryObject("Keep"), nullptr);
+}
+
+}  // namespace
