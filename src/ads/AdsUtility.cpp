@@ -14,7 +14,9 @@ const char kSubscriber = 0;
 constexpr const char* kCompleteHandler = "internalRewardedComplete";
 }  // namespace
 
-void AdsUtility::log(const std::string& msg) { engine::Log::Line("AdsUtility: " + msg); }
+void AdsUtility::log(const std::string& msg) {
+  engine::Log::Line("AdsUtility: " + msg);
+}
 
 void AdsUtility::showAd(int index) {
   ++CPCheck;
@@ -28,7 +30,9 @@ void AdsUtility::showAd(int index) {
   CPCheck = 0;
 }
 
-void AdsUtility::showExitAd() { showAd(0); }
+void AdsUtility::showExitAd() {
+  showAd(0);
+}
 
 void AdsUtility::SetBannerViews() {
   engine::AdService& ads = engine::AdService::Instance();
@@ -42,14 +46,23 @@ void AdsUtility::showBanner(int index) {
   log("Call sent for Banner...");
 }
 
-void AdsUtility::showGpBanner() { showBanner(2); }
-void AdsUtility::showLvlCompleteBanner() { showBanner(6); }
+void AdsUtility::showGpBanner() {
+  showBanner(2);
+}
+void AdsUtility::showLvlCompleteBanner() {
+  showBanner(6);
+}
 
-void AdsUtility::ShowLargeBanner() { engine::AdService::Instance().ShowBanner(1, leftBigBannerView); }
-void AdsUtility::showBigBanner() { ShowLargeBanner(); }
+void AdsUtility::ShowLargeBanner() {
+  engine::AdService::Instance().ShowBanner(1, leftBigBannerView);
+}
+void AdsUtility::showBigBanner() {
+  ShowLargeBanner();
+}
 
 void AdsUtility::showSmartBanner() {
-  if (engine::AdService::Instance().BannerUnitId().empty()) log("Banner ID is NUll, Cannot Show Banner AD.");
+  if (engine::AdService::Instance().BannerUnitId().empty())
+    log("Banner ID is NUll, Cannot Show Banner AD.");
 }
 
 void AdsUtility::hideBanner(const engine::BannerViewHandle& view) {
@@ -58,17 +71,21 @@ void AdsUtility::hideBanner(const engine::BannerViewHandle& view) {
   if (view) log("BannerViewIsNotNull");
 }
 
-void AdsUtility::hideBigBanner() { hideBanner(leftBigBannerView); }
+void AdsUtility::hideBigBanner() {
+  hideBanner(leftBigBannerView);
+}
 
 void AdsUtility::showRewardedVideo(engine::Component* callingScript) {
   log("Rewarded Button Clicked... showRewardedVideo");
   engine::AdService& ads = engine::AdService::Instance();
   if (ads.IsRewardedAvailable(kRewardedPlacement)) {
     if (callingScript)
-      RewardedcallbackObj = dynamic_cast<RewardedVideoListenrer*>(callingScript) ? callingScript : nullptr;
+      RewardedcallbackObj =
+          dynamic_cast<RewardedVideoListenrer*>(callingScript) ? callingScript : nullptr;
     // Out, then in: however many requests there were, the handler is on the list once.
     ads.OnRewardedVideoCompleted.Remove(&kSubscriber, kCompleteHandler);
-    ads.OnRewardedVideoCompleted.Add(&kSubscriber, kCompleteHandler, [] { internalRewardedComplete(); });
+    ads.OnRewardedVideoCompleted.Add(&kSubscriber, kCompleteHandler,
+                                     [] { internalRewardedComplete(); });
     ads.ShowRewarded(kRewardedPlacement);
     return;
   }
@@ -88,21 +105,24 @@ void AdsUtility::internalRewardedComplete() {
   engine::AdService::Instance().LoadRewarded(kRewardedPlacement);
 }
 
-void AdsUtility::openRateApp() { engine::AddressOpener::OpenAddress(engine::AdService::Instance().StorePageAddress()); }
+void AdsUtility::openRateApp() {
+  engine::AddressOpener::OpenAddress(engine::AdService::Instance().StorePageAddress());
+}
 
 void AdsUtility::sendFeedbackEmail(const std::string& supportEmail) {
-  const std::string subject =
-      MyEscapeURL("Issues With: " + engine::AppInfo::productName() + " Platform: " + engine::AppInfo::platformName());
+  const std::string subject = MyEscapeURL("Issues With: " + engine::AppInfo::productName() +
+                                          " Platform: " + engine::AppInfo::platformName());
   const std::string body = MyEscapeURL("Please Type Your Feedback Below");
-  engine::AddressOpener::OpenAddress("mailto:" + supportEmail + "?subject=" + subject + "&body=" + body);
+  engine::AddressOpener::OpenAddress("mailto:" + supportEmail + "?subject=" + subject +
+                                     "&body=" + body);
 }
 
 std::string AdsUtility::MyEscapeURL(const std::string& url) {
   static const char* hex = "0123456789ABCDEF";
   std::string formEscaped;
   for (unsigned char c : url) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '*') {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '*') {
       formEscaped += static_cast<char>(c);
     } else if (c == ' ') {
       formEscaped += '+';
@@ -114,16 +134,22 @@ std::string AdsUtility::MyEscapeURL(const std::string& url) {
   }
   std::string out;
   for (char c : formEscaped) {
-    if (c == '+') out += "%20";
-    else out += c;
+    if (c == '+')
+      out += "%20";
+    else
+      out += c;
   }
   return out;
 }
 
-void AdsUtility::setTime1ForAds() { Time1ForAds = std::chrono::system_clock::now(); }
+void AdsUtility::setTime1ForAds() {
+  Time1ForAds = std::chrono::system_clock::now();
+}
 
 // No minimum gap between two ads: the placement rotation alone paces them.
-bool AdsUtility::isDealayCompleteForAds() { return true; }
+bool AdsUtility::isDealayCompleteForAds() {
+  return true;
+}
 
 void AdsUtility::RestoreDefaults() {
   CPCheck = 0;

@@ -10,16 +10,21 @@ namespace engine {
 
 const char* AdKindName(AdKind kind) {
   switch (kind) {
-    case AdKind::Interstitial: return "interstitial";
-    case AdKind::Banner: return "banner";
-    case AdKind::Rewarded: return "rewarded";
+    case AdKind::Interstitial:
+      return "interstitial";
+    case AdKind::Banner:
+      return "banner";
+    case AdKind::Rewarded:
+      return "rewarded";
   }
   return "?";
 }
 
 std::string AdConfig::FillIn(std::string text, std::string_view name, std::string_view value) {
-  const std::string key = "{" + std::string(name) + "}";
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+  std::string key(1, '{');
+  key.append(name).push_back('}');
+  for (std::size_t at = text.find(key); at != std::string::npos;
+       at = text.find(key, at + value.size()))
     text.replace(at, key.size(), value);
   return text;
 }
@@ -44,7 +49,8 @@ class Reader {
 
   // Keys the file may have at this level; others are reported (a typo would silently lose a
   // setting otherwise).
-  void Known(const json& object, const std::string& at, std::initializer_list<const char*> keys) const {
+  void Known(const json& object, const std::string& at,
+             std::initializer_list<const char*> keys) const {
     for (const auto& [key, value] : object.items()) {
       bool known = false;
       for (const char* k : keys) known = known || key == k;
@@ -80,9 +86,9 @@ class Reader {
     if (!it->is_number()) return Fault(Join(at, key), "expected a number, got " + it->dump());
     const float v = it->get<float>();
     if (!(v >= min && v <= max))
-      return Fault(Join(at, key), "expected a number from " + std::to_string(static_cast<int>(min)) +
-                                      " to " + std::to_string(static_cast<int>(max)) + ", got " +
-                                      it->dump());
+      return Fault(Join(at, key),
+                   "expected a number from " + std::to_string(static_cast<int>(min)) + " to " +
+                       std::to_string(static_cast<int>(max)) + ", got " + it->dump());
     out = v;
   }
 
@@ -95,7 +101,8 @@ class Reader {
     for (std::size_t i = 0; i < it->size(); ++i) {
       const json& v = (*it)[i];
       if (!v.is_string()) {
-        Log::Write(file_, ": ", Join(at, key), "[", i, "]: expected a text, got ", v.dump(), "; dropped");
+        Log::Write(file_, ": ", Join(at, key), "[", i, "]: expected a text, got ", v.dump(),
+                   "; dropped");
         continue;
       }
       lines.push_back(v.get<std::string>());
@@ -128,9 +135,12 @@ class Reader {
       p.placement = number->get<int>();
       const auto kind = e.find("kind");
       const std::string k = (kind != e.end() && kind->is_string()) ? kind->get<std::string>() : "";
-      if (k == "interstitial") p.kind = AdKind::Interstitial;
-      else if (k == "banner") p.kind = AdKind::Banner;
-      else if (k == "rewarded") p.kind = AdKind::Rewarded;
+      if (k == "interstitial")
+        p.kind = AdKind::Interstitial;
+      else if (k == "banner")
+        p.kind = AdKind::Banner;
+      else if (k == "rewarded")
+        p.kind = AdKind::Rewarded;
       else {
         drop(at + ".kind", "expected interstitial, banner or rewarded, got " +
                                (kind == e.end() ? std::string("nothing") : kind->dump()));
@@ -183,8 +193,10 @@ AdConfig AdConfig::Parse(std::string_view text, const std::string& file, const s
     r.Text(*b, "banner", "unit", c.bannerUnitId);
     std::string edge = "bottom";
     r.Text(*b, "banner", "edge", edge);
-    if (edge == "top") c.bannerEdge = Edge::Top;
-    else if (edge != "bottom") r.Fault("banner.edge", "expected top or bottom, got \"" + edge + "\"");
+    if (edge == "top")
+      c.bannerEdge = Edge::Top;
+    else if (edge != "bottom")
+      r.Fault("banner.edge", "expected top or bottom, got \"" + edge + "\"");
     r.Number(*b, "banner", "height", c.bannerHeight, 16, 240);
   }
   if (const json* l = r.Object(root, "", "largeBanner")) {

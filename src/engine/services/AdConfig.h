@@ -28,7 +28,7 @@ struct AdConfig {
   // The configured banner view's unit; empty when none is configured.
   std::string bannerUnitId;
   Edge bannerEdge = Edge::Bottom;
-  float bannerHeight = 56;  // pixels on a 720-pixel-high screen; scaled with the screen
+  float bannerHeight = 56;         // pixels on a 720-pixel-high screen; scaled with the screen
   Vec2 largeBannerSize{300, 250};  // a positioned view's banner, also scaled with the screen
   // Addresses; "{appId}" in them stands for the application identifier.
   std::string rateUsAddress;

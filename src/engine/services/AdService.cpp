@@ -22,13 +22,20 @@ std::string Seconds(double t) {
 
 const char* AdService::RequestKindName(RequestKind kind) {
   switch (kind) {
-    case RequestKind::Initialize: return "initialise";
-    case RequestKind::MakeBannerView: return "make banner view";
-    case RequestKind::ShowInterstitial: return "show interstitial";
-    case RequestKind::ShowBanner: return "show banner";
-    case RequestKind::HideBanner: return "hide banner";
-    case RequestKind::LoadRewarded: return "load rewarded";
-    case RequestKind::ShowRewarded: return "show rewarded";
+    case RequestKind::Initialize:
+      return "initialise";
+    case RequestKind::MakeBannerView:
+      return "make banner view";
+    case RequestKind::ShowInterstitial:
+      return "show interstitial";
+    case RequestKind::ShowBanner:
+      return "show banner";
+    case RequestKind::HideBanner:
+      return "hide banner";
+    case RequestKind::LoadRewarded:
+      return "load rewarded";
+    case RequestKind::ShowRewarded:
+      return "show rewarded";
   }
   return "?";
 }
@@ -48,8 +55,12 @@ AdService& AdService::Instance() {
   return standIn;
 }
 
-void AdService::SetShowAds(bool show) { showAds_ = show; }
-bool AdService::ShowAds() { return showAds_; }
+void AdService::SetShowAds(bool show) {
+  showAds_ = show;
+}
+bool AdService::ShowAds() {
+  return showAds_;
+}
 
 void AdService::Record(RequestKind kind, int placement, int view, std::string_view outcome) {
   requests_.push_back({kind, placement, view, clock_});
@@ -65,7 +76,8 @@ void AdService::Initialize(bool userConsent, bool ccpa, bool permissionRequired)
   const auto yesNo = [](bool b) { return b ? "yes" : "no"; };
   const std::string flags = std::string("consent ") + yesNo(userConsent) + ", ccpa " + yesNo(ccpa) +
                             ", permission required " + yesNo(permissionRequired);
-  if (detached_) return Record(RequestKind::Initialize, -1, 0, flags + "; no ad service in this run");
+  if (detached_)
+    return Record(RequestKind::Initialize, -1, 0, flags + "; no ad service in this run");
   if (initRequested_)
     return Record(RequestKind::Initialize, -1, 0, flags + "; already started, ignored");
   initRequested_ = true;
@@ -99,11 +111,15 @@ BannerViewHandle AdService::MakeBannerView(BannerPosition position) {
 
 void AdService::ShowInterstitial(int placement) {
   const AdConfig::Placement* p = config_.Find(AdKind::Interstitial, placement);
-  if (detached_) return Record(RequestKind::ShowInterstitial, placement, 0, "no ad service in this run");
-  if (!p) return Record(RequestKind::ShowInterstitial, placement, 0, "no interstitial unit is configured for it");
+  if (detached_)
+    return Record(RequestKind::ShowInterstitial, placement, 0, "no ad service in this run");
+  if (!p)
+    return Record(RequestKind::ShowInterstitial, placement, 0,
+                  "no interstitial unit is configured for it");
   if (overlay_ != Overlay::None)
     return Record(RequestKind::ShowInterstitial, placement, 0, "another ad is on screen; ignored");
-  if (!showAds_) return Record(RequestKind::ShowInterstitial, placement, 0, "ads are off; nothing shown");
+  if (!showAds_)
+    return Record(RequestKind::ShowInterstitial, placement, 0, "ads are off; nothing shown");
   Open(Overlay::Interstitial, placement);
   Record(RequestKind::ShowInterstitial, placement, 0, "shown, unit " + p->unit);
 }
@@ -112,18 +128,23 @@ void AdService::ShowBanner(int placement, const BannerViewHandle& view) {
   const int id = view ? view->id : 0;
   const AdConfig::Placement* p = config_.Find(AdKind::Banner, placement);
   if (detached_) return Record(RequestKind::ShowBanner, placement, id, "no ad service in this run");
-  if (!view) return Record(RequestKind::ShowBanner, placement, 0, "no banner view was given; nothing shown");
-  if (!p) return Record(RequestKind::ShowBanner, placement, id, "no banner unit is configured for it");
+  if (!view)
+    return Record(RequestKind::ShowBanner, placement, 0, "no banner view was given; nothing shown");
+  if (!p)
+    return Record(RequestKind::ShowBanner, placement, id, "no banner unit is configured for it");
   auto it = std::find_if(banners_.begin(), banners_.end(),
                          [&](const ShownBanner& b) { return b.view->id == id; });
-  if (it != banners_.end()) it->placement = placement;
-  else banners_.push_back({view, placement});
+  if (it != banners_.end())
+    it->placement = placement;
+  else
+    banners_.push_back({view, placement});
   Record(RequestKind::ShowBanner, placement, id,
          showAds_ ? "shown, unit " + p->unit : std::string("ads are off; nothing shown"));
 }
 
 void AdService::HideBanner(const BannerViewHandle& view) {
-  if (!view) return Record(RequestKind::HideBanner, -1, 0, "no banner view was given; nothing hidden");
+  if (!view)
+    return Record(RequestKind::HideBanner, -1, 0, "no banner view was given; nothing hidden");
   const auto before = banners_.size();
   std::erase_if(banners_, [&](const ShownBanner& b) { return b.view->id == view->id; });
   Record(RequestKind::HideBanner, -1, view->id,
@@ -131,11 +152,13 @@ void AdService::HideBanner(const BannerViewHandle& view) {
 }
 
 void AdService::LoadRewarded(int placement) {
-  if (detached_) return Record(RequestKind::LoadRewarded, placement, 0, "no ad service in this run");
+  if (detached_)
+    return Record(RequestKind::LoadRewarded, placement, 0, "no ad service in this run");
   if (!config_.Find(AdKind::Rewarded, placement))
     return Record(RequestKind::LoadRewarded, placement, 0, "no rewarded unit is configured for it");
   RewardedSlot& slot = rewarded_[placement];
-  if (slot.ready) return Record(RequestKind::LoadRewarded, placement, 0, "a video is already loaded");
+  if (slot.ready)
+    return Record(RequestKind::LoadRewarded, placement, 0, "a video is already loaded");
   if (slot.loading) return Record(RequestKind::LoadRewarded, placement, 0, "already loading");
   slot.loading = true;
   slot.readyAt = clock_ + kRewardedLoadSeconds;
@@ -148,9 +171,11 @@ bool AdService::IsRewardedAvailable(int placement) const {
 }
 
 void AdService::ShowRewarded(int placement) {
-  if (detached_) return Record(RequestKind::ShowRewarded, placement, 0, "no ad service in this run");
+  if (detached_)
+    return Record(RequestKind::ShowRewarded, placement, 0, "no ad service in this run");
   const AdConfig::Placement* p = config_.Find(AdKind::Rewarded, placement);
-  if (!p) return Record(RequestKind::ShowRewarded, placement, 0, "no rewarded unit is configured for it");
+  if (!p)
+    return Record(RequestKind::ShowRewarded, placement, 0, "no rewarded unit is configured for it");
   if (!IsRewardedAvailable(placement))
     return Record(RequestKind::ShowRewarded, placement, 0, "no video is loaded; nothing shown");
   if (overlay_ != Overlay::None)
@@ -159,7 +184,8 @@ void AdService::ShowRewarded(int placement) {
   if (!showAds_) {
     pending_.push_back(Pending::Shown);
     pending_.push_back(Pending::Completed);
-    return Record(RequestKind::ShowRewarded, placement, 0, "ads are off; shown and completed at once");
+    return Record(RequestKind::ShowRewarded, placement, 0,
+                  "ads are off; shown and completed at once");
   }
   Open(Overlay::Rewarded, placement);
   pending_.push_back(Pending::Shown);
@@ -177,9 +203,10 @@ void AdService::Open(Overlay kind, int placement) {
 void AdService::Close(bool completed) {
   if (overlay_ == Overlay::None) return;
   const bool rewarded = overlay_ == Overlay::Rewarded;
-  Log::Write("ads: ", rewarded ? "rewarded video" : "interstitial", ", placement ", overlayPlacement_,
-             ", closed after ", Seconds(overlayElapsed_),
-             rewarded ? (completed ? ", watched to the end" : ", closed early: not completed") : "");
+  Log::Write(
+      "ads: ", rewarded ? "rewarded video" : "interstitial", ", placement ", overlayPlacement_,
+      ", closed after ", Seconds(overlayElapsed_),
+      rewarded ? (completed ? ", watched to the end" : ", closed early: not completed") : "");
   overlay_ = Overlay::None;
   overlayPlacement_ = -1;
   if (held_) {
@@ -191,14 +218,19 @@ void AdService::Close(bool completed) {
 
 bool AdService::closeActive() const {
   switch (overlay_) {
-    case Overlay::Interstitial: return overlayElapsed_ + kSlack >= kCloseActiveSeconds;
-    case Overlay::Rewarded: return true;  // the player may give up the reward at any time
-    case Overlay::None: return false;
+    case Overlay::Interstitial:
+      return overlayElapsed_ + kSlack >= kCloseActiveSeconds;
+    case Overlay::Rewarded:
+      return true;  // the player may give up the reward at any time
+    case Overlay::None:
+      return false;
   }
   return false;
 }
 
-Rect2 AdService::CloseControlRect() const { return HouseAds::CloseRect(Runtime::Current().screenSize); }
+Rect2 AdService::CloseControlRect() const {
+  return HouseAds::CloseRect(Runtime::Current().screenSize);
+}
 
 int AdService::BannerIn(const BannerView& view) const {
   for (const ShownBanner& b : banners_)
@@ -263,8 +295,10 @@ void AdService::Tick(float realDelta, bool suspendedFrame) {
   // not count against it.
   if (suspendedFrame && overlay_ != Overlay::None) {
     overlayElapsed_ += dt;
-    if (overlay_ == Overlay::Interstitial && overlayElapsed_ + kSlack >= kInterstitialSeconds) Close(false);
-    else if (overlay_ == Overlay::Rewarded && overlayElapsed_ + kSlack >= kRewardedSeconds) Close(true);
+    if (overlay_ == Overlay::Interstitial && overlayElapsed_ + kSlack >= kInterstitialSeconds)
+      Close(false);
+    else if (overlay_ == Overlay::Rewarded && overlayElapsed_ + kSlack >= kRewardedSeconds)
+      Close(true);
   }
   Deliver();
 }
@@ -275,9 +309,15 @@ void AdService::Deliver() {
     const std::vector<Pending> now = std::exchange(pending_, {});
     for (Pending p : now) {
       switch (p) {
-        case Pending::Initialized: OnInitializationSuccess.Raise(); break;
-        case Pending::Shown: OnRewardedVideoShown.Raise(); break;
-        case Pending::Completed: OnRewardedVideoCompleted.Raise(); break;
+        case Pending::Initialized:
+          OnInitializationSuccess.Raise();
+          break;
+        case Pending::Shown:
+          OnRewardedVideoShown.Raise();
+          break;
+        case Pending::Completed:
+          OnRewardedVideoCompleted.Raise();
+          break;
       }
     }
   }
@@ -301,7 +341,8 @@ void AdService::Present() {
   DrawBanners();
   const Vec2 screen = Runtime::Current().screenSize;
   if (overlay_ == Overlay::Interstitial)
-    HouseAds::Interstitial(config_, screen, overlayElapsed_, kCloseActiveSeconds - overlayElapsed_, kOverlayOrder);
+    HouseAds::Interstitial(config_, screen, overlayElapsed_, kCloseActiveSeconds - overlayElapsed_,
+                           kOverlayOrder);
   else if (overlay_ == Overlay::Rewarded)
     HouseAds::Rewarded(config_, screen, overlayElapsed_, kRewardedSeconds, kOverlayOrder);
 }

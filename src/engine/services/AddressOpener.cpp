@@ -118,7 +118,8 @@ std::string AddressOpener::Refusal(std::string_view url) {
     const auto c = static_cast<unsigned char>(url[i]);
     if (c < 0x20 || c == 0x7f) return "it contains a control character";
     if (!AllowedInAddress(c))
-      return std::string("it contains '") + static_cast<char>(c) + "', which an address must escape";
+      return std::string("it contains '") + static_cast<char>(c) +
+             "', which an address must escape";
     if (c == '%' && (i + 2 >= url.size() || !IsHex(url[i + 1]) || !IsHex(url[i + 2])))
       return "it has a '%' that starts no escape";
   }
@@ -158,8 +159,14 @@ bool AddressOpener::OpenAddress(std::string_view url) {
   return true;
 }
 
-const std::vector<std::string>& AddressOpener::Opened() { return State().opened; }
-void AddressOpener::ClearOpened() { State().opened.clear(); }
-void AddressOpener::SetProgram(std::string program) { State().program = std::move(program); }
+const std::vector<std::string>& AddressOpener::Opened() {
+  return State().opened;
+}
+void AddressOpener::ClearOpened() {
+  State().opened.clear();
+}
+void AddressOpener::SetProgram(std::string program) {
+  State().program = std::move(program);
+}
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Analytics::Analytics(std::filesystem::path dataDir) : file_(std::move(dataDir) / "analytics.jsonl") {}
+Analytics::Analytics(std::filesystem::path dataDir)
+    : file_(std::move(dataDir) / "analytics.jsonl") {}
 
 Analytics* Analytics::Instance() {
   return Runtime::HasCurrent() ? Runtime::Current().Get<Analytics>() : nullptr;

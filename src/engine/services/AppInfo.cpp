@@ -10,8 +10,12 @@
 
 namespace engine {
 
-std::string AppInfo::productName() { return "Tallgrass"; }
-std::string AppInfo::identifier() { return "com.tallgrass.hunt"; }
+std::string AppInfo::productName() {
+  return "Tallgrass";
+}
+std::string AppInfo::identifier() {
+  return "com.tallgrass.hunt";
+}
 
 std::string AppInfo::platformName() {
 #if defined(__linux__)
@@ -21,7 +25,9 @@ std::string AppInfo::platformName() {
 #endif
 }
 
-std::string AppInfo::version() { return TALLGRASS_VERSION; }
+std::string AppInfo::version() {
+  return TALLGRASS_VERSION;
+}
 
 bool AppInfo::AnyRoutable(const std::vector<Interface>& interfaces) {
   for (const Interface& i : interfaces) {

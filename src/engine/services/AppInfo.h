@@ -7,8 +7,8 @@ namespace engine {
 // What the game may ask about itself and the machine it runs on.
 class AppInfo {
  public:
-  static std::string productName();  // "Tallgrass"
-  static std::string identifier();   // reverse-domain id; store and rating pages are keyed by it
+  static std::string productName();   // "Tallgrass"
+  static std::string identifier();    // reverse-domain id; store and rating pages are keyed by it
   static std::string platformName();  // "Linux" on our builds
   static std::string version();
 

@@ -50,8 +50,8 @@ void ShapeTextures::RoundedBox(const Rect2& b, float radius, const Color& color,
   Draw2D::Quad({b.x, b.y + r, r, b.h - 2 * r}, color, {}, {0, 0, 1, 1}, order);
   Draw2D::Quad({b.x + b.w - r, b.y + r, r, b.h - 2 * r}, color, {}, {0, 0, 1, 1}, order);
   const auto disc = Disc();
-  const Vec2 corners[4] = {{b.x, b.y}, {b.x + b.w - r, b.y}, {b.x, b.y + b.h - r},
-                           {b.x + b.w - r, b.y + b.h - r}};
+  const Vec2 corners[4] = {
+      {b.x, b.y}, {b.x + b.w - r, b.y}, {b.x, b.y + b.h - r}, {b.x + b.w - r, b.y + b.h - r}};
   for (const Vec2& c : corners) {
     // The whole disc, centred on the inner point of the corner, shows only its quarter.
     const float cx = (c.x == b.x) ? b.x + r : b.x + b.w - r;
