@@ -1,7 +1,9 @@
 #include "engine/app/Platform.h"
 
 #include "engine/app/Application.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
@@ -10,6 +12,8 @@ bool InstallPlatform(Application& app) {
   // input, physics, tweens, animation, audio, services, drawing.
   Runtime& rt = app.runtime();
   rt.Add(std::make_unique<PhysicsWorld>());
+  rt.Add(std::make_unique<TweenSystem>());
+  rt.Add(std::make_unique<AnimationSystem>());
   return true;
 }
 
