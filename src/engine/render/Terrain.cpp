@@ -89,8 +89,10 @@ float Terrain::RawHeight(float x, float z) const {
   if (flatRadius > 0) {
     const float centre = (Fractal(0, 0, octaves, seed) * 0.5f + 0.5f) * heightAmplitude;
     const float d = std::sqrt(x * x + z * z) / flatRadius;
-    const float keep = d >= 1.5f ? 1.f : d <= 1.f ? 0.f : (d - 1.f) / 0.5f;
-    h = Lerp(centre, h, keep * keep * (3 - 2 * keep));
+    const float ramp = d >= 1.5f ? 1.f : d <= 1.f ? 0.f : (d - 1.f) / 0.5f;
+    // A quarter of the roll stays inside: a clearing, not a table top.
+    const float keep = 0.25f + 0.75f * ramp * ramp * (3 - 2 * ramp);
+    h = Lerp(centre, h, keep);
   }
   return h;
 }
