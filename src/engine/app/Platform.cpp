@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/Application.h"
+#include "engine/app/Window.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AdService.h"
@@ -15,9 +16,16 @@
 namespace engine {
 
 bool InstallPlatform(Application& app) {
-  // Each layer adds its system here, in frame-loop order:
-  // input, physics, tweens, animation, audio, services, drawing.
   Runtime& rt = app.runtime();
+  // The window first: its BeginFrame pumps the events that the input devices read after it.
+  Window* window = nullptr;
+  if (!app.options().headless) {
+    auto w = Window::Create(app.options(), rt);
+    if (!w) return false;
+    window = rt.Add(std::move(w));
+    app.frameClock = [window] { return window->FrameSeconds(); };
+  }
+  // Then, in frame-loop order: input, physics, tweens, animation, audio, services, drawing.
   rt.Add(std::make_unique<PhysicsWorld>());
   rt.Add(std::make_unique<TweenSystem>());
   rt.Add(std::make_unique<AnimationSystem>());
@@ -25,7 +33,7 @@ bool InstallPlatform(Application& app) {
   rt.Add(std::make_unique<AdService>(
       AdConfig::Load(Resources::AssetsDir() / "config" / "ads.json", AppInfo::identifier())));
   rt.Add(std::make_unique<PlatformHelper>());
-  return true;
+  return InstallRenderer(app, window);
 }
 
 }  // namespace engine
