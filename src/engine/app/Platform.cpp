@@ -1,13 +1,18 @@
 #include "engine/app/Platform.h"
 
 #include "engine/app/Application.h"
+#include "engine/input/InputSystem.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 bool InstallPlatform(Application& app) {
-  (void)app;
+  Runtime& rt = app.runtime();
   // Each layer adds its system here, in frame-loop order:
   // input, physics, tweens, animation, audio, services, drawing.
+  rt.Add(std::make_unique<InputSystem>(rt.headless, Resources::AssetsDir() / "config" / "input.json"));
+  rt.Add(std::make_unique<EventSystem>());
   return true;
 }
 
