@@ -1,6 +1,7 @@
 #include "engine/app/Platform.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/EventSystem.h"
@@ -13,6 +14,7 @@ bool InstallPlatform(Application& app) {
   // input, physics, tweens, animation, audio, services, drawing.
   rt.Add(std::make_unique<InputSystem>(rt.headless, Resources::AssetsDir() / "config" / "input.json"));
   rt.Add(std::make_unique<EventSystem>());
+  rt.Add(std::make_unique<AudioSystem>(rt.headless));
   return true;
 }
 
