@@ -25,7 +25,7 @@ namespace {
 const bool registered = Register<Image>("Image", [](TypeBuilder<Image>& t) {
   t.Inherit<Graphic>();
   t.Field("sprite", &Image::sprite);
-  t.Field("type", &Image::type);
+  t.Field("imageType", &Image::imageType);
   t.Field("border", &Image::border);
   t.Field("fillMethod", &Image::fillMethod);
   t.Field("fillOrigin", &Image::fillOrigin);
@@ -81,7 +81,7 @@ void Image::Draw(const RectTransform::Placement& where, int order) const {
       r.h = h;
     }
   }
-  switch (type) {
+  switch (imageType) {
     case ImageType::Sliced:
       if (tex && border != Vec4(0, 0, 0, 0)) {
         DrawSliced(r, c, tex, border, glm::abs(where.scale), order);

@@ -13,7 +13,7 @@ enum class FillMethod { Horizontal, Vertical };
 class Image final : public Graphic {
  public:
   UiTexture sprite;  // none: plain colour
-  ImageType type = ImageType::Simple;
+  ImageType imageType = ImageType::Simple;
   Vec4 border{0, 0, 0, 0};
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;

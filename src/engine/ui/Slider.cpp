@@ -81,7 +81,7 @@ void Slider::Layout() {
   }
 }
 
-float Slider::ValueAt(Vec2 screen) const {
+float Slider::TrackFraction(Vec2 screen) const {
   const RectTransform* track = nullptr;
   if (const RectTransform* h = handleRect.get(); h && h->transform().parent())
     track = h->transform().parent()->gameObject().GetComponent<RectTransform>();
@@ -89,20 +89,20 @@ float Slider::ValueAt(Vec2 screen) const {
   if (!track) return value;
   const RectTransform::Placement p = track->placement();
   const int axis = vertical() ? 1 : 0;
-  if (p.scale[axis] == 0) return value;
-  const float local = (screen[axis] - p.origin[axis]) / p.scale[axis];
   const float start = axis == 0 ? p.rect.x : p.rect.y;
   const float length = axis == 0 ? p.rect.w : p.rect.h;
-  if (length <= 0) return value;
-  const float t = std::clamp((local - start) / length, 0.0f, 1.0f);
+  if (p.scale[axis] == 0 || length <= 0) return value;
+  const float t = ((screen[axis] - p.origin[axis]) / p.scale[axis] - start) / length;
   return reversed() ? 1 - t : t;
 }
+
+float Slider::ValueAt(Vec2 screen) const { return std::clamp(TrackFraction(screen), 0.0f, 1.0f); }
 
 void Slider::OnPointerDown(const PointerEvent& e) {
   if (!interactable) return;
   const RectTransform* h = handleRect.get();
   if (h && h->gameObject().activeInHierarchy() && h->Contains(e.position)) {
-    grab_ = ValueAt(e.position) - value;
+    grab_ = TrackFraction(e.position) - value;
   } else {
     grab_ = 0;
     SetValue(ValueAt(e.position));
@@ -110,7 +110,8 @@ void Slider::OnPointerDown(const PointerEvent& e) {
 }
 
 void Slider::OnDrag(const PointerEvent& e) {
-  if (interactable) SetValue(ValueAt(e.position) - grab_);
+  // Clamped after the grab is taken off, so the ends of the track are still reachable.
+  if (interactable) SetValue(TrackFraction(e.position) - grab_);
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ class Slider final : public Component, public PointerHandler {
 
  private:
   void Layout();
+  float TrackFraction(Vec2 screen) const;  // unclamped
   bool vertical() const {
     return direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   }
