@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/app/Application.h"
 #include "engine/app/Window.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/services/AdService.h"
@@ -12,6 +14,7 @@
 #include "engine/services/AppInfo.h"
 #include "engine/services/PlatformHelper.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -26,9 +29,12 @@ bool InstallPlatform(Application& app) {
     app.frameClock = [window] { return window->FrameSeconds(); };
   }
   // Then, in frame-loop order: input, physics, tweens, animation, audio, services, drawing.
+  rt.Add(std::make_unique<InputSystem>(rt.headless, Resources::AssetsDir() / "config" / "input.json"));
+  rt.Add(std::make_unique<EventSystem>());
   rt.Add(std::make_unique<PhysicsWorld>());
   rt.Add(std::make_unique<TweenSystem>());
   rt.Add(std::make_unique<AnimationSystem>());
+  rt.Add(std::make_unique<AudioSystem>(rt.headless));
   rt.Add(std::make_unique<Analytics>(rt.dataDir));
   rt.Add(std::make_unique<AdService>(
       AdConfig::Load(Resources::AssetsDir() / "config" / "ads.json", AppInfo::identifier())));
