@@ -432,7 +432,8 @@ void Renderer::DrawOverlay() {
 
 void Renderer::Present() {
   DrawOverlay();
-  Draw2D::Clear();
+  // The queue is emptied as the next frame begins (the UI event system), so the frame just
+  // drawn stays readable until then.
   stats_ = building_;
   if (!device_) return;
   device_->EndFrame();

@@ -6,23 +6,9 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
 
+#include "engine/render/TextAnchor.h"
+
 namespace engine {
-
-// Which point of a text block sits at its object's origin.
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
-
-template <>
-struct EnumNames<TextAnchor> {
-  static constexpr const char* kNames[] = {"upperLeft",  "upperCenter",  "upperRight",
-                                           "middleLeft", "middleCenter", "middleRight",
-                                           "lowerLeft",  "lowerCenter",  "lowerRight"};
-  static constexpr const char* const* names = kNames;
-  static constexpr int count = 9;
-};
 
 template <>
 struct EnumNames<TextAlign> {

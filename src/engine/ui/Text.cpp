@@ -7,15 +7,6 @@
 
 namespace engine {
 
-template <>
-struct EnumNames<TextAnchor> {
-  static constexpr const char* kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                           "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                           "LowerLeft",  "LowerCenter",  "LowerRight"};
-  static constexpr const char* const* names = kNames;
-  static constexpr int count = 9;
-};
-
 namespace {
 const bool registered = Register<Text>("Text", [](TypeBuilder<Text>& t) {
   t.Inherit<Graphic>();

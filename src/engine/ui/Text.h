@@ -3,13 +3,9 @@
 
 #include "engine/ui/Graphic.h"
 
-namespace engine {
+#include "engine/render/TextAnchor.h"
 
-enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
-};
+namespace engine {
 
 // A label in its object's rectangle. fontSize is in canvas units, so text grows with the
 // canvas. Not a raycast target unless asked: a label over a drag surface must not block it.
