@@ -872,6 +872,11 @@ void PhysicsWorld::SceneUnloading(Scene&) {
   impl_->forcedExits.clear();
 }
 
+void PhysicsWorld::SceneLoaded(Scene&) {
+  // The old scene's colliders ended their contacts as they went; nobody is left to hear it.
+  impl_->forcedExits.clear();
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            int layerMask, QueryTriggers triggers, RaycastHit& out) {
   const float len = glm::length(direction);

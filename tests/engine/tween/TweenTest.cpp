@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/io/SceneLoader.h"
 #include "engine/tween/Spline.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenPath.h"
@@ -238,6 +240,32 @@ TEST_F(TweenTest, ADestroyedObjectsTweenEndsSilently) {
   EXPECT_EQ(Tween::Count(), 1);  // the herd's own move was not touched
   Tween::StopByName("flee");
   EXPECT_EQ(Tween::Count(), 0);
+}
+
+TEST(TweenFile, ASceneFileStartsATweenWithItsCompletionTarget) {
+  support::Harness h;
+  const char* scene = R"({"objects": [
+    {"name": "Begin", "components": [{"type": "TweenPlayer", "kind": "move", "args":
+      {"position": [0, 5, 0], "time": 0.5, "easetype": "linear", "oncomplete": "Arrived",
+       "oncompletetarget": "Herd", "oncompleteparams": 7}}]},
+    {"name": "Herd", "components": [{"type": "TweenReceiver"}]}]})";
+  h.BuildScene("Menu", [&](engine::Scene& s) {
+    engine::SceneLoader::LoadJson(nlohmann::json::parse(scene), "menu.json", s);
+  });
+  h.StepSeconds(0.6);
+  ExpectNear(h.Object("Begin").transform().position(), {0, 5, 0});
+  EXPECT_EQ(h.Get<Receiver>("Herd").calls, std::vector<std::string>{"Arrived 7"});
+
+  const char* broken = R"({"objects": [{"name": "B", "components": [
+    {"type": "TweenPlayer", "args": {"colour": 1}}]}]})";
+  try {
+    h.BuildScene("Broken", [&](engine::Scene& s) {
+      engine::SceneLoader::LoadJson(nlohmann::json::parse(broken), "broken.json", s);
+    });
+    FAIL() << "the tween loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("colour"), std::string::npos) << e.what();
+  }
 }
 
 TEST(TweenSpline, MovesAtABoundedSpeedToTheEnd) {
