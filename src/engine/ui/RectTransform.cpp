@@ -30,7 +30,11 @@ Rect2 RectTransform::Placement::Screen() const {
 }
 
 RectTransform::Placement RectTransform::Place(const GameObject& object, const Placement& parent) {
-  const RectTransform* rt = object.GetComponent<RectTransform>();
+  return Place(object, object.GetComponent<RectTransform>(), parent);
+}
+
+RectTransform::Placement RectTransform::Place(const GameObject& object, const RectTransform* rt,
+                                              const Placement& parent) {
   if (!rt) return parent;
   const Rect2& p = parent.rect;
   const Vec2 lo{p.x + rt->anchorMin.x * p.w, p.y + rt->anchorMin.y * p.h};
