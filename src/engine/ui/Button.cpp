@@ -23,7 +23,9 @@ const bool registered = Register<Button>("Button", [](TypeBuilder<Button>& t) {
 bool Has(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
-void Drop(std::vector<int>& ids, int id) { std::erase(ids, id); }
+void Drop(std::vector<int>& ids, int id) {
+  std::erase(ids, id);
+}
 
 void InvokeAll(const std::vector<Binding>& bindings, GameObject* sender) {
   // A copy: a handler may change the button's bindings (or destroy it).
@@ -44,7 +46,9 @@ void Button::OnDisable() {
   ApplyLook();
 }
 
-void Button::LateUpdate() { ApplyLook(); }
+void Button::LateUpdate() {
+  ApplyLook();
+}
 
 bool Button::pressedLook() const {
   if (!interactable) return false;

@@ -47,8 +47,8 @@ class Button final : public Component, public PointerHandler {
 
  private:
   void ApplyLook();
-  std::vector<int> pressing_;   // pointers that went down on it
-  std::vector<int> over_;       // pointers over it
+  std::vector<int> pressing_;  // pointers that went down on it
+  std::vector<int> over_;      // pointers over it
   std::vector<int> pressedByInteractable_;
 };
 

@@ -94,25 +94,29 @@ RectTransform::Placement Canvas::RootPlacement() const {
   return p;
 }
 
-int Canvas::drawOrder() const { return std::clamp(sortOrder, -(Gui::kOrder - 1), Gui::kOrder - 1); }
+int Canvas::drawOrder() const {
+  return std::clamp(sortOrder, -(Gui::kOrder - 1), Gui::kOrder - 1);
+}
 
 void Canvas::Draw() const {
   const int order = drawOrder();
-  WalkCanvas(*this, [order](const GameObject&, const UiParts& parts, const RectTransform::Placement& p) {
-    for (int i = 0; i < parts.count; ++i) parts.graphics[i]->Draw(p, order);
-  });
+  WalkCanvas(*this,
+             [order](const GameObject&, const UiParts& parts, const RectTransform::Placement& p) {
+               for (int i = 0; i < parts.count; ++i) parts.graphics[i]->Draw(p, order);
+             });
 }
 
 GameObject* Canvas::Raycast(Vec2 screen) const {
   const GameObject* top = nullptr;
-  WalkCanvas(*this, [&](const GameObject& g, const UiParts& parts, const RectTransform::Placement& p) {
-    for (int i = 0; i < parts.count; ++i) {
-      if (parts.graphics[i]->raycastTarget && p.Screen().Contains(screen)) {
-        top = &g;
-        break;
-      }
-    }
-  });
+  WalkCanvas(*this,
+             [&](const GameObject& g, const UiParts& parts, const RectTransform::Placement& p) {
+               for (int i = 0; i < parts.count; ++i) {
+                 if (parts.graphics[i]->raycastTarget && p.Screen().Contains(screen)) {
+                   top = &g;
+                   break;
+                 }
+               }
+             });
   return const_cast<GameObject*>(top);
 }
 

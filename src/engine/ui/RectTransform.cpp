@@ -11,15 +11,14 @@
 
 namespace engine {
 namespace {
-const bool registered =
-    Register<RectTransform>("RectTransform", [](TypeBuilder<RectTransform>& t) {
-      t.Field("anchorMin", &RectTransform::anchorMin);
-      t.Field("anchorMax", &RectTransform::anchorMax);
-      t.Field("pivot", &RectTransform::pivot);
-      t.Field("sizeDelta", &RectTransform::sizeDelta);
-      t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-      t.Field("scale", &RectTransform::scale);
-    });
+const bool registered = Register<RectTransform>("RectTransform", [](TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin);
+  t.Field("anchorMax", &RectTransform::anchorMax);
+  t.Field("pivot", &RectTransform::pivot);
+  t.Field("sizeDelta", &RectTransform::sizeDelta);
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+  t.Field("scale", &RectTransform::scale);
+});
 }  // namespace
 
 Rect2 RectTransform::Placement::Screen() const {
@@ -43,8 +42,7 @@ RectTransform::Placement RectTransform::Place(const GameObject& object, const Re
   const Transform& t = object.transform();
   const Vec2 pivotAt = lo + (hi - lo) * rt->pivot + rt->anchoredPosition +
                        Vec2(t.localPosition().x, t.localPosition().y);
-  const Vec2 ownScale =
-      rt->scale * Vec2(t.localScale().x, t.localScale().y) * rt->feedbackScale;
+  const Vec2 ownScale = rt->scale * Vec2(t.localScale().x, t.localScale().y) * rt->feedbackScale;
   Placement out;
   out.origin = parent.ToScreen(pivotAt);
   out.scale = parent.scale * ownScale;

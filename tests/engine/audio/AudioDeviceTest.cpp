@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -62,7 +61,8 @@ TEST(AudioDevice, ChannelsGrowAndComeBack) {
       s.CreateObject("Gust")->AddComponent<engine::AudioSource>();
     });
     rt.scenes().LoadNow("band");
-    auto* src = engine::SceneManager::activeScene().Find("Band")->GetComponent<engine::AudioSource>();
+    auto* src =
+        engine::SceneManager::activeScene().Find("Band")->GetComponent<engine::AudioSource>();
     src->clip = engine::AudioClip::Load("Sound/Long");
     src->Play();
     for (int i = 0; i < 39; ++i) src->PlayOneShot(src->clip);
@@ -83,8 +83,10 @@ TEST(AudioDevice, ChannelsGrowAndComeBack) {
     EXPECT_EQ(Mix_Playing(-1), 1) << "a stopped source's channels are free again";
 
     // Long ambience streams; a second one at the same time is decoded onto a channel instead.
-    auto* wind = engine::SceneManager::activeScene().Find("Wind")->GetComponent<engine::AudioSource>();
-    auto* gust = engine::SceneManager::activeScene().Find("Gust")->GetComponent<engine::AudioSource>();
+    auto* wind =
+        engine::SceneManager::activeScene().Find("Wind")->GetComponent<engine::AudioSource>();
+    auto* gust =
+        engine::SceneManager::activeScene().Find("Gust")->GetComponent<engine::AudioSource>();
     wind->clip = gust->clip = engine::AudioClip::Load("Sound/Wind");
     ASSERT_TRUE(wind->clip->streamed());
     wind->loop = true;

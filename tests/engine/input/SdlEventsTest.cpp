@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
 #include "engine/render/SdlEvents.h"
@@ -49,7 +48,8 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
 // Device events as a window's event pump hands them on, read by a windowed input system.
 TEST(SdlInput, DeviceEventsBecomeTouchesKeysAndThePointer) {
   support::Harness h;  // the runtime: a 1280 x 720 screen
-  engine::InputSystem in(false, std::filesystem::path(TALLGRASS_ASSETS_DIR) / "config" / "input.json");
+  engine::InputSystem in(false,
+                         std::filesystem::path(TALLGRASS_ASSETS_DIR) / "config" / "input.json");
 
   engine::SdlEvents::Dispatch(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.25f));
   engine::SdlEvents::Dispatch(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
