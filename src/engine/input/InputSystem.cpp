@@ -436,24 +436,26 @@ void InputSystem::UpdateNamed(float dt) {
   for (std::size_t i = 0; i < bindings.size(); ++i) {
     const InputBinding& b = bindings[i];
     Named& n = named_[i];
-    bool pos = false, neg = false;
+    // Keys and buttons make the digital part (-1, 0, 1); sticks, triggers and the mouse the
+    // analog part, of which the one farthest from rest counts. An analog source held past half
+    // way also holds the input as a button.
+    bool keyPos = false, keyNeg = false, analogHeld = false;
     float analog = 0;
-    auto take = [&](const InputSource& s, float sign, bool& heldFlag) {
-      if (s.analog()) {
-        const float v = sign * SourceValue(s, b.deadZone, b.scale);
-        if (std::fabs(v) > std::fabs(analog)) analog = v;
+    auto scan = [&](const std::vector<InputSource>& list, float sign, bool& keyHeld) {
+      for (const InputSource& s : list) {
+        if (s.analog()) {
+          const float v = sign * SourceValue(s, b.deadZone, b.scale);
+          if (std::fabs(v) > std::fabs(analog)) analog = v;
+          if (SourceHeld(s)) analogHeld = true;
+        } else if (SourceHeld(s)) {
+          keyHeld = true;
+        }
       }
-      if (SourceHeld(s)) heldFlag = true;
     };
-    for (const InputSource& s : b.positive) take(s, 1, pos);
-    for (const InputSource& s : b.negative) take(s, -1, neg);
-    // Analog sources held past half way mark the input held but do not add to the key part.
-    bool held = pos || neg;
-    float digital = 0;
-    for (const InputSource& s : b.positive)
-      if (!s.analog() && SourceHeld(s)) digital = 1;
-    for (const InputSource& s : b.negative)
-      if (!s.analog() && SourceHeld(s)) digital -= 1;
+    scan(b.positive, 1, keyPos);
+    scan(b.negative, -1, keyNeg);
+    bool held = keyPos || keyNeg || analogHeld;
+    const float digital = (keyPos ? 1.0f : 0.0f) - (keyNeg ? 1.0f : 0.0f);
     if (digital != 0 && b.snap && n.smooth * digital < 0) n.smooth = 0;
     n.smooth = digital != 0 ? MoveTowards(n.smooth, digital, b.sensitivity * dt)
                             : MoveTowards(n.smooth, 0, b.gravity * dt);

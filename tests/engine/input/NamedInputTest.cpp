@@ -36,7 +36,7 @@ class NamedInputs : public ::testing::Test {
     engine::Time::Reset();
     in = std::make_unique<InputSystem>(true, Write(dir, R"({"inputs": {
       "Steer": {"positive": ["gamepad leftx"], "deadZone": 0.1},
-      "Walk":  {"negative": ["a"], "positive": ["d"], "sensitivity": 3, "gravity": 6},
+      "Walk":  {"negative": ["a", "left"], "positive": ["d"], "sensitivity": 3, "gravity": 6},
       "Fire":  ["left ctrl", "gamepad righttrigger"],
       "Look":  {"positive": ["mouse x"], "scale": 0.5, "invert": true},
       "Wheel": "mouse wheel"
@@ -83,6 +83,13 @@ TEST_F(NamedInputs, KeyAxisIsSmoothedTowardsTheKeyAndBack) {
   Frame();
   EXPECT_NEAR(in->axis("Walk"), -0.05f, 1e-4);
   EXPECT_EQ(in->axisRaw("Walk"), -1);
+
+  in->script().KeyDown(Key::Left);
+  Frame();
+  EXPECT_EQ(in->axisRaw("Walk"), -1) << "two keys for one direction are still one step";
+  in->script().KeyDown(Key::D);
+  Frame();
+  EXPECT_EQ(in->axisRaw("Walk"), 0) << "both directions cancel";
 }
 
 TEST_F(NamedInputs, ButtonsMouseAxesAndScriptedAxes) {
