@@ -40,10 +40,14 @@ void Button::Awake() {
 }
 
 void Button::OnDisable() {
+  // A button hidden under a finger never hears that finger lift: end the hold now, so that
+  // whatever onPress started (a held fire button) does not stay on.
+  const bool wasHeld = !pressedByInteractable_.empty();
   pressing_.clear();
   over_.clear();
   pressedByInteractable_.clear();
   ApplyLook();
+  if (wasHeld) InvokeAll(onRelease, &gameObject());
 }
 
 void Button::LateUpdate() {

@@ -149,6 +149,14 @@ TEST_F(Buttons, ClickCallsTheBindingWithTheSender) {
       << "released elsewhere: the hold ends, no click";
 
   Calls().clear();
+  player.Press("Canvas/Fire");
+  h.Object("Canvas/Fire").SetActive(false);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"press:Fire", "release:Fire"}))
+      << "hidden while held: the hold ends";
+  player.ReleaseAt({600, 600});
+  h.Object("Canvas/Fire").SetActive(true);
+
+  Calls().clear();
   h.Get<engine::Button>("Canvas/Fire").interactable = false;
   player.Click("Canvas/Fire");
   EXPECT_TRUE(Calls().empty());
