@@ -1,7 +1,6 @@
 // Costs of the UI and input layers per frame: hit tests, queueing a canvas, a whole frame with
 // a finger dragging over a menu, and reading the devices with the shipped bindings.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,7 +28,8 @@ struct Menu {
     engine::Log::SetQuiet(true);
     engine::AppOptions o;
     o.headless = true;
-    o.dataDir = std::filesystem::temp_directory_path() / ("tallgrass-bench-" + std::to_string(::getpid()));
+    o.dataDir =
+        std::filesystem::temp_directory_path() / ("tallgrass-bench-" + std::to_string(::getpid()));
     app = std::make_unique<engine::Application>(o);
     app->SetUpPlatform();
     app->runtime().scenes().RegisterBuilder("menu", [buttons](engine::Scene& s) {
@@ -39,7 +39,9 @@ struct Menu {
       for (int i = 0; i < buttons; ++i) {
         engine::GameObject* b = s.CreateObject("Button" + std::to_string(i), &root->transform());
         auto* rt = b->AddComponent<engine::RectTransform>();
-        rt->SetFixed({0, 0}, {60, 30}, {40.0f + 62.0f * static_cast<float>(i % cols), 30.0f + 32.0f * static_cast<float>(i / cols)});
+        rt->SetFixed({0, 0}, {60, 30},
+                     {40.0f + 62.0f * static_cast<float>(i % cols),
+                      30.0f + 32.0f * static_cast<float>(i / cols)});
         b->AddComponent<engine::Image>();
         b->AddComponent<engine::Button>();
         engine::GameObject* label = s.CreateObject("Label", &b->transform());
@@ -52,9 +54,9 @@ struct Menu {
   ~Menu() {
     app.reset();
     std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                    ("tallgrass-bench-" + std::to_string(::getpid())),
-                                ec);
+    std::filesystem::remove_all(
+        std::filesystem::temp_directory_path() / ("tallgrass-bench-" + std::to_string(::getpid())),
+        ec);
   }
   std::unique_ptr<engine::Application> app;
 };
@@ -105,7 +107,8 @@ BENCHMARK(BM_FrameWithDrag)->Arg(25)->Arg(100)->Arg(400);
 
 void BM_InputFrame(benchmark::State& state) {
   engine::Log::SetQuiet(true);
-  engine::InputSystem in(true, std::filesystem::path(TALLGRASS_ASSETS_DIR) / "config" / "input.json");
+  engine::InputSystem in(true,
+                         std::filesystem::path(TALLGRASS_ASSETS_DIR) / "config" / "input.json");
   in.script().TouchDown(0, {10, 10});
   in.script().TouchDown(1, {500, 500});
   float t = 0;
