@@ -88,15 +88,24 @@ TEST_F(RendererTest, CullsWhatNoCameraCanSee) {
   EXPECT_EQ(renderer().stats().meshesCulled, 3);
 }
 
+// Queues one quad and one outlined text every frame, as a HUD would.
+struct OverlayQueuer : engine::Component {
+  void Update() override {
+    engine::Draw2D::Quad({10, 10, 100, 50}, engine::Color::Red());
+    engine::TextStyle style;
+    style.outline = true;
+    engine::Draw2D::Text("Hi", {0, 0, 200, 40}, style);
+  }
+};
+
 TEST_F(RendererTest, OverlayQueueIsDrawnAndClearedEveryFrame) {
-  harness_.BuildScene("Overlay", [&](engine::Scene& s) { AddCamera(s); });
-  engine::Draw2D::Quad({10, 10, 100, 50}, engine::Color::Red());
-  engine::TextStyle style;
-  style.outline = true;
-  engine::Draw2D::Text("Hi", {0, 0, 200, 40}, style);
-  ASSERT_EQ(engine::Draw2D::Commands().size(), 2u);
-  harness_.Step();
-  EXPECT_TRUE(engine::Draw2D::Commands().empty());
+  harness_.BuildScene("Overlay", [&](engine::Scene& s) {
+    AddCamera(s);
+    s.CreateObject("Hud")->AddComponent<OverlayQueuer>();
+  });
+  harness_.Step(2);
+  // The queue holds exactly the frame just drawn.
+  EXPECT_EQ(engine::Draw2D::Commands().size(), 2u);
   // The sky, then two runs: the plain quad, then the text's glyphs (outline and letters).
   EXPECT_EQ(renderer().stats().drawCalls, 1 + 2);
   EXPECT_EQ(renderer().stats().textQuads, 2);
@@ -119,7 +128,7 @@ TEST_F(RendererTest, FilesDescribeRenderers) {
       {"name": "Sign", "components": [{"type": "SpriteRenderer", "sortOrder": 3,
                                         "sprite": {"texture": "Images/NoSuchSign", "rect": [0, 0, 32, 16],
                                                    "pixelsPerUnit": 16}}]},
-      {"name": "Label", "components": [{"type": "TextMesh", "text": "HEADSHOT", "anchor": "lowerCenter",
+      {"name": "Label", "components": [{"type": "TextMesh", "text": "HEADSHOT", "anchor": "LowerCenter",
                                          "color": [1, 0, 0, 0.5]}]},
       {"name": "Cam", "components": [{"type": "Camera", "clearFlags": "depthOnly", "cullingMask": [0, 17]}]}
     ]})"),
