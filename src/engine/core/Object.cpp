@@ -15,9 +15,11 @@ struct SlotTable {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects owned by other function-level statics (the prefab templates) end
+// during static destruction, in an order nobody controls, and must still find their slots.
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  static SlotTable* table = new SlotTable;
+  return *table;
 }
 
 }  // namespace
