@@ -75,16 +75,22 @@ void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) app_->Frame(1.0f / 60.0f);
 }
 
+// Wall time is counted here, frame by frame, rather than read from Time: game time stands
+// still while the runtime is suspended (an ad covers the game), and wall time does not.
 void Harness::StepSeconds(double seconds) {
-  const double end = engine::Time::unscaledTime() + seconds - 1e-6;
-  while (engine::Time::unscaledTime() < end) Step();
+  double elapsed = 0;
+  while (elapsed < seconds - 1e-6) {
+    Step();
+    elapsed += 1.0f / 60.0f;
+  }
 }
 
 bool Harness::StepUntil(const std::function<bool()>& done, double maxSeconds) {
-  const double end = engine::Time::unscaledTime() + maxSeconds;
+  double elapsed = 0;
   while (!done()) {
-    if (engine::Time::unscaledTime() >= end) return false;
+    if (elapsed >= maxSeconds) return false;
     Step();
+    elapsed += 1.0f / 60.0f;
   }
   return true;
 }

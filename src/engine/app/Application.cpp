@@ -11,6 +11,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/Store.h"
+#include "engine/services/AdService.h"
 
 #ifndef TALLGRASS_ASSETS_DIR
 #define TALLGRASS_ASSETS_DIR "assets"
@@ -156,6 +157,10 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(200, 16384))->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
+  std::string ads = "on";
+  cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
+      ->check(CLI::IsMember({"on", "off"}))
+      ->capture_default_str();
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -172,6 +177,8 @@ int RunMain(int argc, char** argv) {
   if (*secondsOpt) o.seconds = seconds;
   o.dataDir = dataDir;
   o.screenshot = screenshot;
+  o.ads = ads == "on";
+  AdService::SetShowAds(o.ads);
 
   Application app(std::move(o));
   if (!app.Start()) return 1;

@@ -23,6 +23,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   std::filesystem::path screenshot;     // PNG of the last frame, written at the end
+  bool ads = true;                      // --ads off: ads are requested but never shown
   std::vector<std::string> extra;       // flags of later layers, name=value
 };
 

@@ -65,7 +65,8 @@ int Binding::Invoke(GameObject* sender) const {
   auto [typeName, op] = SplitOperation(operation);
   std::vector<Ref<Component>> receivers;
   for (const auto& c : g->components())
-    if ((typeName.empty() || c->type().name == typeName) && c->type().FindOperation(op))
+    if ((typeName.empty() || c->type().name == typeName) && c->type().FindOperation(op) &&
+        (!activeOnly || c->isActiveAndEnabled()))
       receivers.emplace_back(c.get());
   int n = 0;
   for (const Ref<Component>& r : receivers) {
@@ -86,6 +87,7 @@ void FieldTraits<Binding>::Parse(Binding& out, const nlohmann::json& v, FieldCon
     ctx.Fail("expected {\"target\": path, \"operation\": name}, got " + v.dump());
   out.operation = v["operation"].get<std::string>();
   out.hasArg = v.contains("arg");
+  out.activeOnly = v.contains("activeOnly") && v["activeOnly"].is_boolean() && v["activeOnly"].get<bool>();
   out.arg = out.hasArg ? ArgFromJson(v["arg"]) : Arg{};
   if (out.hasArg && std::holds_alternative<std::monostate>(out.arg))
     ctx.Fail("an operation's argument is a number, a text or true/false, got " + v["arg"].dump());

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,8 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
   cache[std::string(path)] = t;
   return t;
 }
+
+Texture::~Texture() { GpuGarbage::Texture(glContext, glHandle); }
 
 void Texture::ClearCache() { Cache().clear(); }
 

@@ -26,9 +26,21 @@ class Texture {
   bool placeholder() const { return placeholder_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
+  // Pixels to change in place (a glyph atlas growing); the renderer uploads them again.
+  std::vector<std::uint8_t>& EditPixels() {
+    ++revision;
+    return pixels_;
+  }
+
   // GPU side, managed by the renderer.
   unsigned glHandle = 0;
   bool repeat = false;  // wrap instead of clamp (terrain, bark)
+  bool smooth = true;   // linear filtering with mipmaps; false: nearest (pixel art, masks)
+  int mipLevels = 1000;  // smaller mip levels than this are not made (packed atlases bleed)
+  std::uint32_t revision = 1;
+  std::uint32_t uploadedRevision = 0;
+  std::uint32_t glContext = 0;  // the device glHandle belongs to
+  ~Texture();
 
  private:
   int width_ = 0, height_ = 0;

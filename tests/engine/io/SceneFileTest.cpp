@@ -131,6 +131,12 @@ TEST_F(SceneFileTest, ReadsEveryFieldKindAndResolvesPathsAfterTheBuild) {
   // Bindings call the operation on the target, passing the sender where it takes an object.
   for (const auto& b : a.onClick) b.Invoke(&h.Object("A"));
   EXPECT_EQ(h.Get<Sample>("B").lastText, "pressed");
+  // "activeOnly" skips components that are not in play (B is inactive).
+  engine::Binding onlyActive = a.onClick[0];
+  onlyActive.activeOnly = true;
+  onlyActive.arg = std::string("again");
+  EXPECT_EQ(onlyActive.Invoke(), 0);
+  EXPECT_EQ(h.Get<Sample>("B").lastText, "pressed");
   EXPECT_EQ(h.Get<Sample>("B").lastSender, &h.Object("A"));
 }
 

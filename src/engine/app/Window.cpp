@@ -1,0 +1,139 @@
+#include "engine/app/Window.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlEvents.h"
+
+namespace engine {
+
+std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runtime) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    Log::Write("window: cannot start the video system (", SDL_GetError(),
+               "); is a display available? Use --headless to run without a window");
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window(runtime));
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow("Tallgrass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
+  if (!w->window_) {
+    Log::Write("window: cannot open a ", options.width, " x ", options.height, " window (", SDL_GetError(), ")");
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    Log::Write("window: no OpenGL 3.3 core context (", SDL_GetError(), ")");
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  // Vsync where the driver offers it; adaptive first, so a late frame tears rather than halves
+  // the rate.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  w->UpdateSize();
+  float ddpi = 0;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    runtime.dpi = ddpi;
+  runtime.focused = true;
+  w->lastTick_ = SDL_GetPerformanceCounter();
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::UpdateSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0) runtime_.screenSize = {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  UpdateSize();
+}
+
+void Window::Handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: runtime_.quitRequested = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: runtime_.focused = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_.focused = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen());
+      break;
+    default: break;
+  }
+}
+
+void Window::BeginFrame() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Handle(e);
+    SdlEvents::Dispatch(e);
+  }
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+float Window::FrameSeconds() {
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  const double dt = static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastTick_ = now;
+  return static_cast<float>(dt);
+}
+
+int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+  return SdlEvents::Add(std::move(listener));
+}
+void Window::RemoveEventListener(int id) { SdlEvents::Remove(id); }
+
+bool InstallRenderer(Application& app, Window* window) {
+  Runtime& rt = app.runtime();
+  Renderer* renderer = nullptr;
+  if (window) {
+    auto device = GlDevice::Create();
+    if (!device) {
+      Log::Line("window: drawing cannot start (see the line above)");
+      return false;
+    }
+    Log::Write("renderer: ", device->Describe());
+    renderer = rt.Add(std::make_unique<Renderer>(std::move(device)));
+    renderer->SetPresenter([window] { window->Swap(); });
+  } else {
+    renderer = rt.Add(std::make_unique<Renderer>());
+  }
+  if (!app.options().screenshot.empty()) {
+    renderer->SetCapture(true);
+    const std::filesystem::path file = app.options().screenshot;
+    // The renderer is still alive here: atExit runs before the systems are cleared.
+    app.atExit.push_back([renderer, file] {
+      if (renderer->WriteScreenshot(file)) Log::Write("screenshot: ", file.string());
+    });
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+GameObject* RaycastHit::gameObject() const {
+  Collider* c = collider.get();
+  return c ? &c->gameObject() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+  Collider* c = collider.get();
+  return c ? &c->transform() : nullptr;
+}
+
+}  // namespace engine

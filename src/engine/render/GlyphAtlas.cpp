@@ -1,0 +1,149 @@
+#include "engine/render/GlyphAtlas.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+
+namespace engine {
+namespace {
+constexpr int kPad = 4;  // keeps glyphs apart down to the second mip level
+}
+
+GlyphAtlas& GlyphAtlas::Get() {
+  static GlyphAtlas* atlas = new GlyphAtlas();  // never destroyed: textures outlive statics
+  return *atlas;
+}
+
+GlyphAtlas::GlyphAtlas() {
+  texture_ = Texture::FromPixels(kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 0), "glyph atlas");
+  texture_->mipLevels = 2;
+  // Texel (0, 0) is opaque white: untextured quads of a text batch sample it.
+  auto& px = texture_->EditPixels();
+  for (int y = 0; y < 1; ++y)
+    for (int x = 0; x < 1; ++x) std::fill_n(&px[static_cast<std::size_t>((y * kSize + x) * 4)], 4, 255);
+  box_ = BakeBox(kBakeSize * 0.55f, kBakeSize * 0.7f);
+  for (std::uint32_t cp = 32; cp < 127; ++cp) {
+    Find(cp, false);
+    Find(cp, true);
+  }
+}
+
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+  if (penX_ + w + kPad > kSize) {
+    penX_ = 1;
+    penY_ += rowHeight_ + kPad;
+    rowHeight_ = 0;
+  }
+  if (penY_ + h + kPad > kSize) {
+    if (!full_) Log::Line("text: the glyph atlas is full; further new characters show as boxes");
+    full_ = true;
+    return false;
+  }
+  x = penX_ + kPad;
+  y = penY_ + kPad;
+  penX_ += w + kPad * 2;
+  rowHeight_ = std::max(rowHeight_, h + kPad);
+  return true;
+}
+
+GlyphAtlas::Glyph GlyphAtlas::BakeBox(float w, float h) {
+  const int iw = static_cast<int>(std::ceil(w)), ih = static_cast<int>(std::ceil(h));
+  Glyph g;
+  int x = 0, y = 0;
+  if (!Place(iw, ih, x, y)) return g;
+  auto& px = texture_->EditPixels();
+  const int t = std::max(2, iw / 10);
+  for (int r = 0; r < ih; ++r)
+    for (int c = 0; c < iw; ++c) {
+      const bool edge = r < t || r >= ih - t || c < t || c >= iw - t;
+      std::uint8_t* p = &px[static_cast<std::size_t>(((y + r) * kSize + x + c) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = edge ? 255 : 0;
+    }
+  g.blank = false;
+  g.uv = {static_cast<float>(x) / kSize, static_cast<float>(y) / kSize, static_cast<float>(iw) / kSize,
+          static_cast<float>(ih) / kSize};
+  g.quad = {kBakeSize * 0.05f, 0, static_cast<float>(iw), static_cast<float>(ih)};
+  return g;
+}
+
+GlyphAtlas::Glyph GlyphAtlas::Bake(std::uint32_t cp, const Font& font) {
+  Glyph g;
+  if (cp == ' ' || cp == '\t' || cp == 0xA0) return g;
+  if (!font.loaded()) return box_;
+  const auto* info = static_cast<const stbtt_fontinfo*>(font.info());
+  const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
+  if (index == 0) return box_;
+  const float scale = font.ScaleFor(kBakeSize);
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return g;  // nothing visible (a control or spacing character)
+  int ax = 0, ay = 0;
+  if (!Place(w, h, ax, ay)) return box_;
+  std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
+  stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, scale, scale, index);
+  auto& px = texture_->EditPixels();
+  // stb rasterises top row first; the atlas keeps rows bottom-up like every texture here.
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      std::uint8_t* p = &px[static_cast<std::size_t>(((ay + h - 1 - r) * kSize + ax + c) * 4)];
+      p[0] = p[1] = p[2] = 255;
+      p[3] = bitmap[static_cast<std::size_t>(r * w + c)];
+    }
+  g.blank = false;
+  g.uv = {static_cast<float>(ax) / kSize, static_cast<float>(ay) / kSize, static_cast<float>(w) / kSize,
+          static_cast<float>(h) / kSize};
+  g.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w), static_cast<float>(h)};
+  return g;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Find(std::uint32_t cp, bool bold) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(bold) << 32) | cp;
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  return glyphs_[key] = Bake(cp, bold ? Font::Bold() : Font::Regular());
+}
+
+std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const TextStyle& style) {
+  std::vector<GlyphQuad> out;
+  const Font& font = style.bold ? Font::Bold() : Font::Regular();
+  GlyphAtlas& atlas = GlyphAtlas::Get();
+  const float size = style.size;
+  const float scale = size / GlyphAtlas::kBakeSize;
+  const auto lines = font.Lines(utf8, size, style.wrap ? box.w : 0);
+  const float lineHeight = font.LineHeight(size);
+  const float blockHeight = lineHeight * static_cast<float>(lines.size());
+  float top = box.y + box.h;
+  if (style.valign == TextVAlign::Middle) top = box.y + (box.h + blockHeight) * 0.5f;
+  else if (style.valign == TextVAlign::Bottom) top = box.y + blockHeight;
+  const float ascent = font.Ascent(size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const float width = font.LineWidth(lines[i], size);
+    float pen = box.x;
+    if (style.align == TextAlign::Center) pen = box.x + (box.w - width) * 0.5f;
+    else if (style.align == TextAlign::Right) pen = box.x + box.w - width;
+    const float baseline =
+        top - static_cast<float>(i) * lineHeight - (lineHeight - size) * 0.5f - ascent;
+    std::uint32_t prev = 0;
+    for (std::uint32_t cp : Font::Decode(lines[i])) {
+      const float advance = font.Advance(cp, prev, size);
+      const GlyphAtlas::Glyph& g = atlas.Find(cp, style.bold);
+      if (!g.blank) {
+        // Kerning moves the pen before the glyph; Advance includes it, so add it first.
+        const float kern = prev ? advance - font.Advance(cp, 0, size) : 0;
+        out.push_back({{pen + kern + g.quad.x * scale, baseline + g.quad.y * scale, g.quad.w * scale,
+                        g.quad.h * scale},
+                       g.uv});
+      }
+      pen += advance;
+      prev = cp;
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Draw2D.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class Font;
+
+// Glyphs of the game's faces rasterised once into one texture (white, coverage in alpha), so
+// every text of a frame can be drawn in a few batches. Printable ASCII is baked up front; other
+// code points join on first use. A missing font, or a code point the face lacks, gives a box.
+class GlyphAtlas {
+ public:
+  static constexpr float kBakeSize = 48;  // pixel height the glyphs are rasterised at
+  static constexpr int kSize = 1024;      // the atlas is kSize x kSize
+
+  struct Glyph {
+    Rect2 uv;      // in the atlas, 0..1
+    Rect2 quad;    // at kBakeSize: x from the pen, y from the baseline (up), w, h
+    bool blank = true;  // nothing to draw (a space)
+  };
+
+  // The process-wide atlas.
+  static GlyphAtlas& Get();
+
+  const Glyph& Find(std::uint32_t codepoint, bool bold);
+  const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+ private:
+  GlyphAtlas();
+  Glyph Bake(std::uint32_t codepoint, const Font& font);
+  Glyph BakeBox(float w, float h);
+  bool Place(int w, int h, int& x, int& y);
+
+  std::shared_ptr<Texture> texture_;
+  std::map<std::uint64_t, Glyph> glyphs_;
+  Glyph box_;
+  int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+  bool full_ = false;
+};
+
+// One glyph's quad of a laid out text, in the pixels of the layout (y up).
+struct GlyphQuad {
+  Rect2 rect;
+  Rect2 uv;
+};
+
+// Lays a text out in `box` as Draw2D draws it: lines split at '\n' (and wrapped at the box's
+// width when the style says so), aligned horizontally and vertically in the box. Effects
+// (outline, shadow) are left to the caller.
+std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const TextStyle& style);
+
+}  // namespace engine

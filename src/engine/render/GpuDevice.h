@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Texture;
+
+enum class BlendMode { Opaque, Alpha, Additive };
+
+// Fixed-function state of one draw.
+struct DrawState {
+  BlendMode blend = BlendMode::Opaque;
+  bool lit = false;
+  bool fog = true;
+  bool cullBack = true;
+  bool depthTest = true;
+  bool depthWrite = true;
+  bool repeat = false;  // texture wrap
+  bool operator==(const DrawState&) const = default;
+};
+
+// Per-instance values of an instanced mesh draw: 96 bytes.
+struct InstanceData {
+  Mat4 model;
+  Vec4 color;
+  Vec4 uvTransform;  // tiling x, y, offset x, y
+};
+
+// What every draw of one view shares.
+struct ViewUniforms {
+  Mat4 viewProjection{1};
+  Vec3 cameraPosition{0, 0, 0};
+  Vec3 lightDirection{0, -1, 0};  // the way light travels
+  Vec3 lightColor{0, 0, 0};       // colour times intensity
+  Vec3 ambient{1, 1, 1};
+  Vec3 fogColor{0, 0, 0};
+  int fogMode = 0;  // FogMode
+  float fogStart = 0, fogEnd = 1, fogDensity = 0;
+};
+
+struct SkyUniforms {
+  Mat4 inverseViewProjection{1};
+  Vec3 top, horizon, ground;
+  Vec3 sunDirection{0, -1, 0};  // the way light travels
+  Vec3 sunColor{0, 0, 0};
+};
+
+// The GPU side of the renderer. The renderer decides what to draw, in which order and in which
+// batches; a device only carries the calls out. Headless runs have none.
+class GpuDevice {
+ public:
+  virtual ~GpuDevice() = default;
+  virtual void BeginFrame(int width, int height) = 0;
+  virtual void SetViewport(const Rect2& pixels) = 0;
+  virtual void SetScissor(const Rect2& pixels) = 0;  // w < 0: off
+  virtual void Clear(bool color, const Color& c, bool depth) = 0;
+  virtual void DrawSky(const SkyUniforms& sky) = 0;
+  virtual void SetView(const ViewUniforms& view) = 0;
+  // Instances of the frame's list, uploaded once per view before the draws that use them.
+  virtual void UploadInstances(const std::vector<InstanceData>& instances) = 0;
+  virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
+                        std::size_t count) = 0;
+  // Loose geometry (sprites, particles, text, the 2D layer), uploaded once per pass.
+  virtual void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) = 0;
+  virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) = 0;
+  virtual void EndFrame() = 0;
+  // The frame drawn so far, RGBA rows bottom-up.
+  virtual bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) = 0;
+  virtual std::string Describe() const = 0;
+};
+
+}  // namespace engine

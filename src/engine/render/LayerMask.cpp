@@ -1,0 +1,30 @@
+#include "engine/render/LayerMask.h"
+
+namespace engine {
+
+void FieldTraits<LayerMask>::Parse(LayerMask& out, const nlohmann::json& v, FieldContext& ctx) {
+  if (v.is_string()) {
+    if (v == "everything") out.bits = 0xFFFFFFFFu;
+    else if (v == "nothing") out.bits = 0;
+    else ctx.Fail("expected \"everything\", \"nothing\", a number or a list of layers, got " + v.dump());
+    return;
+  }
+  if (v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    if (n < -1 || n > 0xFFFFFFFFll) ctx.Fail("a layer mask has 32 bits, got " + v.dump());
+    out.bits = static_cast<std::uint32_t>(n);  // -1: everything
+    return;
+  }
+  if (v.is_array()) {
+    out.bits = 0;
+    for (const auto& layer : v) {
+      if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+        ctx.Fail("layers are 0 to 31, got " + layer.dump());
+      out.bits |= 1u << layer.get<int>();
+    }
+    return;
+  }
+  ctx.Fail("expected a layer mask, got " + v.dump());
+}
+
+}  // namespace engine

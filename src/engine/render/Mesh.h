@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Axis-aligned box, in whatever space its owner says.
+struct Bounds {
+  Vec3 center{0, 0, 0};
+  Vec3 extents{0, 0, 0};  // half sizes
+  Vec3 min() const { return center - extents; }
+  Vec3 max() const { return center + extents; }
+};
+
+// One vertex as the GPU reads it: 36 bytes.
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+  glm::u8vec4 color{255, 255, 255, 255};
+};
+
+// The built-in shapes. Every one is centred on its object's origin:
+//   cube      1 x 1 x 1
+//   sphere    diameter 1
+//   cylinder  diameter 1, height 2 along Y
+//   capsule   diameter 1, height 2 along Y (hemispheres included)
+//   cone      base diameter 1 at y = -0.5, tip at y = +0.5
+//   plane     10 x 10 in XZ, facing up
+//   quad      1 x 1 in XY, facing -Z (towards a camera that looks along +Z at it)
+// A terrain is made by the Terrain component from its own fields.
+enum class MeshKind { Cube, Sphere, Cylinder, Capsule, Cone, Plane, Quad, Terrain, Custom };
+const char* MeshKindName(MeshKind kind);
+// Parses a kind's name as scene files write it ("capsule"); false when unknown.
+bool ParseMeshKind(std::string_view name, MeshKind& out);
+
+// Triangle geometry. Front faces wind clockwise seen from outside (our axes are left-handed),
+// so cross(b - a, c - a) points out of the surface. Uploaded to the GPU once by the renderer;
+// the GPU copy goes when the mesh does.
+class Mesh {
+ public:
+  Mesh() = default;
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+  ~Mesh();
+
+  // The shared instance of a built-in shape (not Terrain or Custom, which give nullptr).
+  static std::shared_ptr<Mesh> Primitive(MeshKind kind);
+
+  std::string name;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+
+  const Bounds& bounds() const { return bounds_; }
+  // Recomputes the bounds from the vertices; call after changing them.
+  void RecalculateBounds();
+  // Smooth normals from the triangles (area weighted).
+  void RecalculateNormals();
+  std::size_t triangleCount() const { return indices.size() / 3; }
+
+  // GPU side, managed by the renderer. `version` tells it when to upload again.
+  struct Gpu {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::uint32_t uploaded = 0;
+    std::uint32_t context = 0;  // the device the handles belong to
+  };
+  mutable Gpu gpu;
+  std::uint32_t version = 1;
+
+ private:
+  Bounds bounds_;
+};
+
+// Builders for the shapes above; exposed for tests and for composing custom meshes.
+namespace meshes {
+std::shared_ptr<Mesh> Cube();
+std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
+std::shared_ptr<Mesh> Cylinder(int segments = 20);
+std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 8);
+std::shared_ptr<Mesh> Cone(int segments = 20);
+std::shared_ptr<Mesh> Plane(int cells = 10);
+std::shared_ptr<Mesh> Quad();
+}  // namespace meshes
+
+// GL objects whose owners went away (a terrain, a texture no one holds); the device that made
+// them frees them at its next frame. Handles of a device that is gone are dropped: they died
+// with its context. `context` numbers a device for its life.
+struct GpuGarbage {
+  static void Buffers(std::uint32_t context, unsigned vao, unsigned vbo, unsigned ibo);
+  static void Texture(std::uint32_t context, unsigned handle);
+  struct Pile {
+    std::vector<unsigned> arrays, buffers, textures;
+  };
+  // Takes what has piled up for `context`, and forgets everything of other contexts.
+  static Pile Take(std::uint32_t context);
+};
+
+}  // namespace engine

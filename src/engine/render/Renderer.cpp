@@ -1,0 +1,464 @@
+#include "engine/render/Renderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+
+namespace engine {
+namespace {
+
+Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+Vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+glm::u8vec4 Bytes(const Color& c) {
+  auto b = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// The six planes of a view volume, pointing inwards.
+struct Frustum {
+  std::array<Vec4, 6> planes;
+  explicit Frustum(const Mat4& m) {
+    const auto row = [&](int i) { return Vec4{m[0][i], m[1][i], m[2][i], m[3][i]}; };
+    const Vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+  }
+  bool Visible(const Bounds& b) const {
+    for (const Vec4& p : planes) {
+      const Vec3 n(p);
+      const float r = glm::dot(b.extents, glm::abs(n));
+      if (glm::dot(n, b.center) + p.w + r < 0) return false;
+    }
+    return true;
+  }
+};
+
+// One mesh renderer seen by a view.
+struct MeshItem {
+  Mesh* mesh;
+  Texture* texture;
+  DrawState state;
+  float distance;
+  InstanceData instance;
+};
+
+bool SameBatch(const MeshItem& a, const MeshItem& b) {
+  return a.mesh == b.mesh && a.texture == b.texture && a.state == b.state;
+}
+
+// Loose quads of one pass gathered into one buffer, drawn in runs that share texture and state.
+struct QuadBatcher {
+  struct Run {
+    Texture* texture;
+    DrawState state;
+    Rect2 clip;
+    std::size_t first, count;
+  };
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  std::vector<Run> runs;
+
+  void Reset() {
+    vertices.clear();
+    indices.clear();
+    runs.clear();
+  }
+  // Corners: bottom left, bottom right, top left, top right, with their texture coordinates.
+  void Add(Texture* texture, const DrawState& state, const Vec3 corners[4], const Rect2& uv,
+           const glm::u8vec4& color, const Rect2& clip = {0, 0, -1, -1}, const Vec3& normal = {0, 0, -1}) {
+    const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x && runs.back().clip.y == clip.y &&
+                          runs.back().clip.w == clip.w && runs.back().clip.h == clip.h;
+    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) || !sameClip)
+      runs.push_back({texture, state, clip, indices.size(), 0});
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
+    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], normal, uvs[i], color});
+    indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    runs.back().count += 6;
+  }
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  std::vector<MeshItem> opaque, blended;
+  std::vector<InstanceData> instances;
+  struct MeshBatch {
+    Mesh* mesh;
+    Texture* texture;
+    DrawState state;
+    std::size_t first, count;
+  };
+  std::vector<MeshBatch> batches;
+  QuadBatcher world, overlay;
+  std::shared_ptr<Texture> dot;  // the default particle: a soft round spot
+
+  Impl() {
+    constexpr int n = 32;
+    std::vector<std::uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+        const float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+        std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+        p[0] = p[1] = p[2] = 255;
+        p[3] = static_cast<std::uint8_t>(a * a * 255);
+      }
+    dot = Texture::FromPixels(n, n, std::move(px), "particle");
+  }
+};
+
+Renderer::Renderer(std::unique_ptr<GpuDevice> device) : device_(std::move(device)), impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::Animate(float dt) {
+  // A copy: a particle system never adds or removes others, but stays safe if one is disabled.
+  const std::vector<ParticleSystem*> systems = RenderList<ParticleSystem>::All();
+  for (ParticleSystem* p : systems) p->Simulate(dt);
+}
+
+void Renderer::Render() {
+  building_ = {};
+  const Vec2 screen = Runtime::Current().screenSize;
+  if (device_) device_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  const std::vector<Camera*> cameras = Camera::allCameras();
+  if (cameras.empty() && device_) {
+    device_->SetViewport({0, 0, screen.x, screen.y});
+    device_->Clear(true, Color::Black(), true);
+  }
+  for (Camera* c : cameras) DrawCamera(*c);
+}
+
+void Renderer::DrawCamera(Camera& camera) {
+  const Rect2 px = camera.pixelRect();
+  if (px.w < 1 || px.h < 1) return;
+  ++building_.cameras;
+  Impl& m = *impl_;
+  const RenderSettings& settings = RenderSettings::Current();
+  const Light* light = Light::Main();
+  const Mat4 viewProj = camera.viewProjectionMatrix();
+  const Frustum frustum(viewProj);
+  const Transform& camT = camera.transform();
+  const Vec3 camPos = camT.position();
+  const Quat camRot = camT.rotation();
+  const Vec3 camForward = camT.forward();
+
+  if (device_) {
+    device_->SetViewport(px);
+    switch (camera.clearFlags) {
+      case ClearFlags::Sky: {
+        device_->Clear(false, {}, true);
+        SkyUniforms sky;
+        sky.inverseViewProjection = glm::inverse(viewProj);
+        sky.top = Rgb(settings.skyTopColor);
+        sky.horizon = Rgb(settings.skyHorizonColor);
+        sky.ground = Rgb(settings.skyGroundColor);
+        if (light && settings.sunDisc) {
+          sky.sunDirection = light->direction();
+          sky.sunColor = Rgb(light->color) * light->intensity;
+        }
+        device_->DrawSky(sky);
+        ++building_.drawCalls;
+        break;
+      }
+      case ClearFlags::SolidColor: device_->Clear(true, camera.backgroundColor, true); break;
+      case ClearFlags::DepthOnly: device_->Clear(false, {}, true); break;
+      case ClearFlags::Nothing: break;
+    }
+    ViewUniforms view;
+    view.viewProjection = viewProj;
+    view.cameraPosition = camPos;
+    if (light) {
+      view.lightDirection = light->direction();
+      view.lightColor = Rgb(light->color) * light->intensity;
+    }
+    view.ambient = Rgb(settings.ambientColor);
+    view.fogColor = Rgb(settings.fogColor);
+    view.fogMode = static_cast<int>(settings.fogMode);
+    view.fogStart = settings.fogStart;
+    view.fogEnd = settings.fogEnd;
+    view.fogDensity = settings.fogDensity;
+    device_->SetView(view);
+  } else if (camera.clearFlags == ClearFlags::Sky) {
+    ++building_.drawCalls;  // the sky is a draw of its own
+  }
+
+  // Meshes: cull, then opaque sorted by material (batches), blended far to near.
+  m.opaque.clear();
+  m.blended.clear();
+  for (MeshRenderer* r : RenderList<MeshRenderer>::All()) {
+    if (!camera.cullingMask.Contains(r->gameObject().layer())) continue;
+    Mesh* mesh = r->sharedMesh();
+    if (!mesh || mesh->indices.empty()) continue;
+    const Mat4& model = r->transform().localToWorldMatrix();
+    const Bounds wb = TransformBounds(mesh->bounds(), model);
+    if (!frustum.Visible(wb)) {
+      ++building_.meshesCulled;
+      continue;
+    }
+    ++building_.meshesDrawn;
+    building_.triangles += mesh->triangleCount();
+    MeshItem item;
+    item.mesh = mesh;
+    item.texture = r->texture.get();
+    item.state.lit = r->lit;
+    item.state.cullBack = !r->doubleSided;
+    item.state.repeat = true;
+    item.state.blend = r->transparent ? BlendMode::Alpha : BlendMode::Opaque;
+    item.state.depthWrite = !r->transparent;
+    item.distance = glm::dot(wb.center - camPos, camForward);
+    item.instance = {model, Rgba(r->color), {r->tiling.x, r->tiling.y, r->offset.x, r->offset.y}};
+    (r->transparent ? m.blended : m.opaque).push_back(item);
+  }
+  std::sort(m.opaque.begin(), m.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.state.lit != b.state.lit) return a.state.lit < b.state.lit;
+    if (a.state.cullBack != b.state.cullBack) return a.state.cullBack < b.state.cullBack;
+    return a.distance < b.distance;  // near first within a batch: less overdraw
+  });
+  std::stable_sort(m.blended.begin(), m.blended.end(),
+                   [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
+  m.instances.clear();
+  m.batches.clear();
+  auto batch = [&](const std::vector<MeshItem>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i == 0 || !SameBatch(items[i], items[i - 1]))
+        m.batches.push_back({items[i].mesh, items[i].texture, items[i].state, m.instances.size(), 0});
+      m.instances.push_back(items[i].instance);
+      ++m.batches.back().count;
+    }
+  };
+  batch(m.opaque);
+  const std::size_t opaqueBatches = m.batches.size();
+  batch(m.blended);
+  if (device_ && !m.instances.empty()) device_->UploadInstances(m.instances);
+  for (std::size_t i = 0; i < opaqueBatches; ++i) {
+    if (device_) device_->DrawMesh(*m.batches[i].mesh, m.batches[i].texture, m.batches[i].state, m.batches[i].first,
+                                   m.batches[i].count);
+    ++building_.drawCalls;
+  }
+
+  // Loose world geometry: sprites by sort order then far to near, particles, world text.
+  QuadBatcher& q = m.world;
+  q.Reset();
+  struct Loose {
+    int order;
+    float distance;
+    int kind;  // 0 sprite, 1 particles, 2 text
+    Component* c;
+  };
+  std::vector<Loose> loose;
+  for (SpriteRenderer* s : RenderList<SpriteRenderer>::All()) {
+    if (!s->sprite || !camera.cullingMask.Contains(s->gameObject().layer())) continue;
+    const Bounds b = s->worldBounds();
+    if (!frustum.Visible(b)) continue;
+    loose.push_back({s->sortOrder, glm::dot(b.center - camPos, camForward), 0, s});
+  }
+  for (ParticleSystem* p : RenderList<ParticleSystem>::All()) {
+    if (p->particles().empty() || !camera.cullingMask.Contains(p->gameObject().layer())) continue;
+    const Bounds b = p->worldBounds();
+    if (!frustum.Visible(b)) continue;
+    loose.push_back({0, glm::dot(b.center - camPos, camForward), 1, p});
+  }
+  for (TextMesh* t : RenderList<TextMesh>::All()) {
+    if (t->text.empty() || t->color.a <= 0 || !camera.cullingMask.Contains(t->gameObject().layer())) continue;
+    const Bounds b = t->worldBounds();
+    if (!frustum.Visible(b)) continue;
+    loose.push_back({t->sortOrder, glm::dot(b.center - camPos, camForward), 2, t});
+  }
+  std::stable_sort(loose.begin(), loose.end(), [](const Loose& a, const Loose& b) {
+    return a.order != b.order ? a.order < b.order : a.distance > b.distance;
+  });
+  const Vec3 camRight = camRot * kRight, camUp = camRot * kUp;
+  for (const Loose& l : loose) {
+    if (l.kind == 0) {
+      auto* s = static_cast<SpriteRenderer*>(l.c);
+      Vec3 corners[4];
+      s->Corners(corners);
+      Rect2 uv = s->sprite.uv();
+      if (s->flipX) uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
+      if (s->flipY) uv = {uv.x, uv.y + uv.h, uv.w, -uv.h};
+      DrawState st;
+      st.blend = BlendMode::Alpha;
+      st.depthWrite = false;
+      st.cullBack = false;
+      st.lit = s->lit;
+      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1}, -s->transform().forward());
+      ++building_.sprites;
+    } else if (l.kind == 1) {
+      auto* p = static_cast<ParticleSystem*>(l.c);
+      DrawState st;
+      st.blend = p->additive ? BlendMode::Additive : BlendMode::Alpha;
+      st.depthWrite = false;
+      st.cullBack = false;
+      Texture* tex = p->texture ? p->texture.get() : m.dot.get();
+      // Far to near within the system too, so soft edges overlap properly.
+      std::vector<const ParticleSystem::Particle*> order;
+      order.reserve(p->particles().size());
+      for (const auto& part : p->particles()) order.push_back(&part);
+      std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
+        return glm::dot(a->position - camPos, camForward) > glm::dot(b->position - camPos, camForward);
+      });
+      for (const auto* part : order) {
+        const float half = p->SizeAt(*part) * 0.5f;
+        const float rad = glm::radians(part->rotation);
+        const Vec3 r = (camRight * std::cos(rad) + camUp * std::sin(rad)) * half;
+        const Vec3 u = (camUp * std::cos(rad) - camRight * std::sin(rad)) * half;
+        const Vec3 corners[4] = {part->position - r - u, part->position + r - u, part->position - r + u,
+                                 part->position + r + u};
+        q.Add(tex, st, corners, {0, 0, 1, 1}, Bytes(p->ColorAt(*part)), {0, 0, -1, -1}, -camForward);
+        ++building_.particles;
+      }
+    } else {
+      auto* t = static_cast<TextMesh*>(l.c);
+      DrawState st;
+      st.blend = BlendMode::Alpha;
+      st.depthWrite = false;
+      st.cullBack = false;
+      Mat4 model = t->transform().localToWorldMatrix();
+      if (t->faceCamera) {
+        const Vec3 s = t->transform().lossyScale();
+        model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) * glm::scale(Mat4(1), s);
+      }
+      Texture* atlas = GlyphAtlas::Get().texture().get();
+      for (const TextMesh::Quad& g : t->LocalQuads()) {
+        const Vec3 corners[4] = {Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
+                                 Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
+        q.Add(atlas, st, corners, g.uv, Bytes(g.color));
+        ++building_.textQuads;
+      }
+    }
+  }
+
+  // Blended meshes go first among the blended things: they are mostly far scenery (water,
+  // shadows on the ground) and sprites and text sit in front of them.
+  for (std::size_t i = opaqueBatches; i < m.batches.size(); ++i) {
+    if (device_) device_->DrawMesh(*m.batches[i].mesh, m.batches[i].texture, m.batches[i].state, m.batches[i].first,
+                                   m.batches[i].count);
+    ++building_.drawCalls;
+  }
+  if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
+  for (const QuadBatcher::Run& run : q.runs) {
+    if (device_) device_->DrawDynamic(run.texture, run.state, run.first, run.count);
+    ++building_.drawCalls;
+  }
+}
+
+void Renderer::DrawOverlay() {
+  const Vec2 screen = Runtime::Current().screenSize;
+  QuadBatcher& q = impl_->overlay;
+  q.Reset();
+  std::vector<const Draw2D::Command*> order;
+  for (const Draw2D::Command& c : Draw2D::Commands()) order.push_back(&c);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  DrawState st;
+  st.blend = BlendMode::Alpha;
+  st.fog = false;
+  st.cullBack = false;
+  st.depthTest = false;
+  st.depthWrite = false;
+  Texture* white = Texture::White().get();
+  Texture* atlas = GlyphAtlas::Get().texture().get();
+  auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation, const Rect2& clip) {
+    Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
+    if (rotation != 0) {
+      // Positive turns counter-clockwise on screen, like a Z rotation of a transform.
+      const float a = glm::radians(rotation), cs = std::cos(a), sn = std::sin(a);
+      const Vec2 c = r.center();
+      for (Vec3& p : corners) {
+        const Vec2 d{p.x - c.x, p.y - c.y};
+        p = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs, 0};
+      }
+    }
+    q.Add(tex, st, corners, uv, Bytes(color), clip);
+  };
+  for (const Draw2D::Command* c : order) {
+    if (c->kind == Draw2D::Command::kQuad) {
+      if (c->color.a <= 0) continue;
+      quad(c->texture ? c->texture.get() : white, c->rect, c->uv, c->color, c->rotation, c->clip);
+      continue;
+    }
+    if (c->text.empty() || c->style.color.a <= 0) continue;
+    const auto glyphs = LayoutText(c->text, c->rect, c->style);
+    const float d = std::max(1.0f, c->style.size / 20);
+    auto emit = [&](const Vec2& shift, const Color& color) {
+      for (const GlyphQuad& g : glyphs)
+        quad(atlas, {g.rect.x + shift.x, g.rect.y + shift.y, g.rect.w, g.rect.h}, g.uv, color, 0, c->clip);
+    };
+    Color effect = c->style.effectColor;
+    effect.a *= c->style.color.a;
+    if (c->style.shadow) emit({d, -d}, effect);
+    if (c->style.outline)
+      for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f}, Vec2{-0.7f, 0.7f},
+                             Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
+        emit(dir * d, effect);
+    emit({0, 0}, c->style.color);
+    building_.textQuads += static_cast<int>(glyphs.size());
+  }
+  if (!device_) {
+    building_.drawCalls += static_cast<int>(q.runs.size());
+    return;
+  }
+  if (q.indices.empty()) return;
+  device_->SetViewport({0, 0, screen.x, screen.y});
+  ViewUniforms view;
+  view.viewProjection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
+  view.ambient = Vec3(1);
+  device_->SetView(view);
+  device_->UploadDynamic(q.vertices, q.indices);
+  for (const QuadBatcher::Run& run : q.runs) {
+    device_->SetScissor(run.clip);
+    device_->DrawDynamic(run.texture, run.state, run.first, run.count);
+    ++building_.drawCalls;
+  }
+  device_->SetScissor({0, 0, -1, -1});
+}
+
+void Renderer::Present() {
+  DrawOverlay();
+  // The queue is emptied as the next frame begins (the UI event system), so the frame just
+  // drawn stays readable until then.
+  stats_ = building_;
+  if (!device_) return;
+  device_->EndFrame();
+  if (capture_) {
+    const Vec2 screen = Runtime::Current().screenSize;
+    lastWidth_ = static_cast<int>(screen.x);
+    lastHeight_ = static_cast<int>(screen.y);
+    if (!device_->ReadPixels(lastWidth_, lastHeight_, lastFrame_)) lastFrame_.clear();
+  }
+  if (present_) present_();
+}
+
+bool Renderer::WriteScreenshot(const std::filesystem::path& file) const {
+  if (lastFrame_.empty()) {
+    Log::Write("screenshot ", file.string(), ": no frame was drawn", device_ ? "" : " (headless run)");
+    return false;
+  }
+  // Blending leaves the window's alpha anywhere; a picture of the screen is opaque.
+  std::vector<std::uint8_t> rgba = lastFrame_;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  stbi_flip_vertically_on_write(1);  // our rows run bottom-up, PNG's top-down
+  const int ok = stbi_write_png(file.c_str(), lastWidth_, lastHeight_, 4, rgba.data(), lastWidth_ * 4);
+  stbi_flip_vertically_on_write(0);
+  if (!ok) Log::Write("screenshot ", file.string(), ": cannot be written");
+  return ok != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/GpuDevice.h"
+
+namespace engine {
+
+class Camera;
+
+// Counters of the last frame drawn (both passes), for benchmarks and tests.
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int meshesDrawn = 0;   // mesh renderers inside a view
+  int meshesCulled = 0;  // mesh renderers outside every view that could see them
+  int sprites = 0;
+  int particles = 0;
+  int textQuads = 0;
+  std::size_t triangles = 0;
+};
+
+// Draws the scene: every camera by depth (sky, opaque meshes in instanced batches sorted by
+// material, then blended meshes, sprites, particles and world text far to near), then the
+// Draw2D queue over everything. Particles are simulated in Animate with scaled time.
+//
+// With no device (headless) nothing is drawn but everything else happens the same way:
+// culling, sorting and batching (so the counters are those of a windowed run), the particle
+// simulation and the clearing of the 2D queue.
+class Renderer final : public System {
+ public:
+  explicit Renderer(std::unique_ptr<GpuDevice> device = nullptr);
+  ~Renderer() override;
+
+  void Animate(float dt) override;
+  void Render() override;
+  void Present() override;
+
+  // Shows the drawn frame (the window's buffer swap); called at the end of Present.
+  void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
+  // Keep a copy of every presented frame so the last one can be written at the end.
+  void SetCapture(bool on) { capture_ = on; }
+  // Writes the last captured frame as PNG; false (with a log line) when there is none.
+  bool WriteScreenshot(const std::filesystem::path& file) const;
+
+  const RenderStats& stats() const { return stats_; }
+  bool headless() const { return device_ == nullptr; }
+  GpuDevice* device() const { return device_.get(); }
+
+ private:
+  struct Impl;
+  void DrawCamera(Camera& camera);
+  void DrawOverlay();
+
+  std::unique_ptr<GpuDevice> device_;
+  std::unique_ptr<Impl> impl_;
+  std::function<void()> present_;
+  bool capture_ = false;
+  std::vector<std::uint8_t> lastFrame_;
+  int lastWidth_ = 0, lastHeight_ = 0;
+  RenderStats stats_, building_;
+};
+
+}  // namespace engine

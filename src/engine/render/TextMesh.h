@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/Mesh.h"
+
+#include "engine/render/TextAnchor.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<TextAlign> {
+  static constexpr const char* kNames[] = {"left", "center", "right"};
+  static constexpr const char* const* names = kNames;
+  static constexpr int count = 3;
+};
+
+// Text in the world (a floating "HEADSHOT", a signpost), in its object's XY plane and read
+// from -Z like a sprite, or turned to face the camera. `color`'s alpha fades it.
+class TextMesh final : public Component {
+ public:
+  std::string text;
+  Color color = Color::White();
+  float characterSize = 0.5f;  // world height of a line's letters
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAlign alignment = TextAlign::Center;  // of lines within the block
+  bool bold = false;
+  bool outline = false;
+  Color outlineColor{0, 0, 0, 0.8f};
+  bool faceCamera = false;
+  int sortOrder = 0;
+
+  // Glyph quads in the object's plane (world units, before its transform), as drawn.
+  struct Quad {
+    Vec2 min, max;
+    Rect2 uv;
+    Color color;
+  };
+  std::vector<Quad> LocalQuads() const;
+  // The block's size in world units (before the object's scale).
+  Vec2 Size() const;
+  Bounds worldBounds() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~TextMesh() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/services/AppInfo.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+#ifndef TALLGRASS_VERSION
+#define TALLGRASS_VERSION "0.0.0"
+#endif
+
+namespace engine {
+
+std::string AppInfo::productName() {
+  return "Tallgrass";
+}
+std::string AppInfo::identifier() {
+  return "com.tallgrass.hunt";
+}
+
+std::string AppInfo::platformName() {
+#if defined(__linux__)
+  return "Linux";
+#else
+  return "Unknown";
+#endif
+}
+
+std::string AppInfo::version() {
+  return TALLGRASS_VERSION;
+}
+
+bool AppInfo::AnyRoutable(const std::vector<Interface>& interfaces) {
+  for (const Interface& i : interfaces) {
+    if (!(i.flags & IFF_UP) || (i.flags & IFF_LOOPBACK)) continue;
+    if (i.family == AF_INET || i.family == AF_INET6) return true;
+  }
+  return false;
+}
+
+bool AppInfo::InternetReachable() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  std::vector<Interface> found;
+  for (ifaddrs* a = list; a; a = a->ifa_next)
+    found.push_back({a->ifa_flags, a->ifa_addr ? a->ifa_addr->sa_family : 0});
+  freeifaddrs(list);
+  return AnyRoutable(found);
+}
+
+}  // namespace engine
