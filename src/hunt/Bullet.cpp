@@ -107,17 +107,16 @@ void Bullet::CollisionDetected() {
     }
     headHit = engine::SceneManager::activeScene().Find("HeadshotText", true);
     if (headHit) {
-      engine::FadeArgs fadeOut;
+      engine::TweenArgs fadeOut;
       fadeOut.alpha = 0;
       fadeOut.amount = 1;
       engine::Tween::FadeTo(*headHit, fadeOut);
       engine::TweenArgs rise;
       rise.delay = 0.1f;
-      rise.position = headHit->transform().position() + engine::Vec3(0, 2, 0);
-      rise.onlyY = true;
+      rise.y = headHit->transform().position().y + 2;
       rise.time = 3;
       engine::Tween::MoveTo(*headHit, rise);
-      engine::FadeArgs fadeIn;
+      engine::TweenArgs fadeIn;
       fadeIn.delay = 0;
       fadeIn.alpha = 1;
       fadeIn.amount = 0;

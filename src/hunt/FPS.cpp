@@ -19,6 +19,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/services/Analytics.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -163,8 +164,10 @@ void FPS::Start() {
 
   GameConstants::totalKills = Prefs::GetInt(PrefKeys::totalkills, 0);
 
-  if (GameObject* headshotText = GameObject::Find("HeadshotText"))
-    for (auto* fade : headshotText->GetComponents<engine::Fadeable>()) fade->SetColor(engine::Color(1, 1, 1, 0));
+  if (GameObject* headshotText = engine::SceneManager::activeScene().Find("HeadshotText", true)) {
+    if (auto* label = headshotText->GetComponent<engine::TextMesh>()) label->color = engine::Color(1, 1, 1, 0);
+    if (auto* mesh = headshotText->GetComponent<engine::MeshRenderer>()) mesh->color = engine::Color(1, 1, 1, 0);
+  }
 
   const std::string& objective = GameConstants::currentObjectiveText;
   if (gameOverDialog) {
@@ -233,7 +236,7 @@ void FPS::ShowObjectiveScreen() {
   GameConstants::isShowingObjective = true;
   if (beginButton) {
     engine::TweenArgs a;
-    a.amount = {0.5f, 0, 0};
+    a.x = 0.5f;
     a.time = 1;
     a.delay = 0.4f;
     a.loop = engine::LoopType::Loop;
@@ -367,12 +370,14 @@ void FPS::ZoomInCompleteEvent() {
   Show(scope, true);
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
-  engine::ValueTweenArgs a;
+  engine::TweenArgs a;
   a.from = cam->fieldOfView;
-  a.to = cam->fieldOfView - 37;
+  a.valueTo = cam->fieldOfView - 37;
   a.time = 0.6f;
-  a.onUpdate = {&gameObject(), "UpdateFieldOfView"};
-  a.onComplete = {&gameObject(), "ZoomInCompleteEvent2"};
+  a.onUpdate = "UpdateFieldOfView";
+  a.onUpdateTarget = &gameObject();
+  a.onComplete = "ZoomInCompleteEvent2";
+  a.onCompleteTarget = &gameObject();
   engine::Tween::ValueTo(gameObject(), a);
 }
 
@@ -522,9 +527,11 @@ void FPS::shakeHelicopter() {
   engine::Transform* rig = parent ? parent->parent() : nullptr;
   if (!rig) return;
   engine::TweenArgs a;
-  a.amount = {1.0f, 0.4f, 0};
+  a.x = 1.0f;
+  a.y = 0.4f;
   a.isLocal = false;
-  a.onComplete = {&gameObject(), "resetPosition"};
+  a.onComplete = "resetPosition";
+  a.onCompleteTarget = &gameObject();
   engine::Tween::ShakePosition(rig->gameObject(), a);
 }
 

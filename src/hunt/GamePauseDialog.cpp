@@ -15,6 +15,9 @@ const bool registered = engine::Register<GamePauseDialog>("GamePauseDialog", [](
 });
 }  // namespace
 
+void GamePauseDialog::Show() { gameObject().SetActive(true); }
+void GamePauseDialog::Hide() { gameObject().SetActive(false); }
+
 void GamePauseDialog::SetTargetObjectiveText(const std::string& text) {
   if (text_target_objective) text_target_objective->text = text;
 }

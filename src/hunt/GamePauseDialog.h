@@ -18,7 +18,7 @@ class GamePauseDialog : public engine::Component {
   engine::Ref<engine::GameObject> pause_restart_button;
   engine::Ref<engine::Text> text_target_objective;
 
-  void Show() { gameObject().SetActive(true); }
-  void Hide() { gameObject().SetActive(false); }
+  void Show();
+  void Hide();
   void SetTargetObjectiveText(const std::string& text);
 };
