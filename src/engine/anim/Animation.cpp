@@ -97,7 +97,8 @@ void Animation::SetSpeed(std::string_view name, float speed) {
 
 void Animation::AddClip(ClipRef c) {
   if (!c) return;
-  auto same = std::find_if(clips.begin(), clips.end(), [&](const ClipRef& x) { return x && x->name == c->name; });
+  auto same = std::find_if(clips.begin(), clips.end(),
+                           [&](const ClipRef& x) { return x && x->name == c->name; });
   if (same != clips.end())
     *same = std::move(c);
   else
@@ -138,7 +139,9 @@ bool Animation::Play(std::string_view name) {
   return true;
 }
 
-bool Animation::Play() { return Play(clip); }
+bool Animation::Play() {
+  return Play(clip);
+}
 
 bool Animation::CrossFade(std::string_view name, float fadeLength) {
   if (!(fadeLength > 0)) return Play(name);
@@ -156,7 +159,8 @@ bool Animation::CrossFade(std::string_view name, float fadeLength) {
   target->fadeSpeed = 1.0f / fadeLength;
   // The newest clip is posed last, over the fading ones.
   const std::string keep = target->name;
-  std::stable_partition(states_.begin(), states_.end(), [&](const AnimationState& s) { return s.name != keep; });
+  std::stable_partition(states_.begin(), states_.end(),
+                        [&](const AnimationState& s) { return s.name != keep; });
   return true;
 }
 
@@ -187,7 +191,8 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 bool Animation::isPlaying() const {
-  return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled; });
+  return std::any_of(states_.begin(), states_.end(),
+                     [](const AnimationState& s) { return s.enabled; });
 }
 
 void Animation::Pose(AnimationState& s) {
@@ -246,7 +251,8 @@ void Animation::Advance(std::size_t index, float dt, std::vector<DueEvent>& due)
   }
   const AnimationClip& c = *s.clip;
   const double len = c.length;
-  const bool single = s.wrapMode == WrapMode::Once || s.wrapMode == WrapMode::ClampForever || len <= 0;
+  const bool single =
+      s.wrapMode == WrapMode::Once || s.wrapMode == WrapMode::ClampForever || len <= 0;
   const bool forward = d > 0;
   const double prev = s.playhead;
   double next = prev + d;
@@ -333,8 +339,14 @@ void Animation::OnDisable() {
   registered_ = false;
 }
 
-void Animation::PlayOp(const std::string& name) { Play(name); }
-void Animation::CrossFadeOp(const std::string& name) { CrossFade(name); }
-void Animation::StopOp() { Stop(); }
+void Animation::PlayOp(const std::string& name) {
+  Play(name);
+}
+void Animation::CrossFadeOp(const std::string& name) {
+  CrossFade(name);
+}
+void Animation::StopOp() {
+  Stop();
+}
 
 }  // namespace engine

@@ -16,8 +16,8 @@ namespace engine {
 class Animation final : public Component {
  public:
   std::vector<ClipRef> clips;
-  std::string clip;  // the default clip
-  bool playAutomatically = true;  // play the default clip at start when nothing plays yet
+  std::string clip;                       // the default clip
+  bool playAutomatically = true;          // play the default clip at start when nothing plays yet
   WrapMode wrapMode = WrapMode::Default;  // for clips that leave theirs at Default
 
   Animation() = default;

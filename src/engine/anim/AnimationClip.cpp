@@ -12,7 +12,9 @@ std::size_t Segment(const std::vector<AnimationClip::Key>& keys, float time) {
   return static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, (it - keys.begin()) - 1));
 }
 
-Quat AsQuat(const Vec4& v) { return Quat(v.w, v.x, v.y, v.z); }
+Quat AsQuat(const Vec4& v) {
+  return Quat(v.w, v.x, v.y, v.z);
+}
 
 AnimationClip::Property ParseProperty(const std::string& s, FieldContext& ctx) {
   if (s == "position" || s == "localPosition") return AnimationClip::Property::Position;
@@ -23,7 +25,8 @@ AnimationClip::Property ParseProperty(const std::string& s, FieldContext& ctx) {
   return AnimationClip::Property::Position;
 }
 
-AnimationClip::Key ParseKey(const nlohmann::json& k, AnimationClip::Property prop, FieldContext& ctx) {
+AnimationClip::Key ParseKey(const nlohmann::json& k, AnimationClip::Property prop,
+                            FieldContext& ctx) {
   AnimationClip::Key key;
   std::vector<float> values;
   if (k.is_array()) {
@@ -89,8 +92,8 @@ void FieldTraits<ClipRef>::Parse(ClipRef& out, const nlohmann::json& v, FieldCon
   if (v.contains("tracks")) {
     if (!v["tracks"].is_array()) ctx.Fail("clip \"" + clip->name + "\": tracks must be a list");
     for (const auto& t : v["tracks"]) {
-      if (!t.is_object() || !t.contains("property") || !t["property"].is_string() || !t.contains("keys") ||
-          !t["keys"].is_array())
+      if (!t.is_object() || !t.contains("property") || !t["property"].is_string() ||
+          !t.contains("keys") || !t["keys"].is_array())
         ctx.Fail("clip \"" + clip->name + "\": a track needs a property and a list of keys");
       AnimationClip::Track track;
       if (t.contains("path")) FieldTraits<std::string>::Parse(track.path, t["path"], ctx);
@@ -105,18 +108,24 @@ void FieldTraits<ClipRef>::Parse(ClipRef& out, const nlohmann::json& v, FieldCon
   if (v.contains("events")) {
     if (!v["events"].is_array()) ctx.Fail("clip \"" + clip->name + "\": events must be a list");
     for (const auto& e : v["events"]) {
-      if (!e.is_object() || !e.contains("time") || !e.contains("function") || !e["function"].is_string())
+      if (!e.is_object() || !e.contains("time") || !e.contains("function") ||
+          !e["function"].is_string())
         ctx.Fail("clip \"" + clip->name + "\": an event needs a time and a function");
       AnimationClip::Event ev;
       ev.time = detail::Number(e["time"], ctx);
       ev.function = e["function"].get<std::string>();
       if (e.contains("arg")) {
         const auto& a = e["arg"];
-        if (a.is_number_integer()) ev.arg = a.get<int>();
-        else if (a.is_number()) ev.arg = a.get<float>();
-        else if (a.is_string()) ev.arg = a.get<std::string>();
-        else if (a.is_boolean()) ev.arg = a.get<bool>();
-        else ctx.Fail("clip \"" + clip->name + "\": an event's arg is a number, a text or a bool");
+        if (a.is_number_integer())
+          ev.arg = a.get<int>();
+        else if (a.is_number())
+          ev.arg = a.get<float>();
+        else if (a.is_string())
+          ev.arg = a.get<std::string>();
+        else if (a.is_boolean())
+          ev.arg = a.get<bool>();
+        else
+          ctx.Fail("clip \"" + clip->name + "\": an event's arg is a number, a text or a bool");
       }
       last = std::max(last, ev.time);
       clip->events.push_back(std::move(ev));

@@ -66,7 +66,8 @@ using ClipRef = std::shared_ptr<const AnimationClip>;
 //    "tracks": [{"path": "Body", "property": "position", "keys": [[0, 0, 0, 0], [1, 0, 2, 0]]},
 //               {"path": "Body/Head", "property": "rotation",
 //                "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 90, 0]}]}],
-//    "events": [{"time": 0.9, "function": "PlayRunAnim"}, {"time": 0.5, "function": "Hit", "arg": 2}]}
+//    "events": [{"time": 0.9, "function": "PlayRunAnim"}, {"time": 0.5, "function": "Hit", "arg":
+//    2}]}
 // Rotation keys are Euler degrees (3 numbers) or a quaternion x, y, z, w (4 numbers). The length
 // defaults to the last key or event.
 template <>

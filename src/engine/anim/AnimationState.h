@@ -26,10 +26,10 @@ struct AnimationState {
  private:
   friend class Animation;
   ClipRef clip;
-  double playhead = 0;   // clip seconds since Play, not wrapped
-  bool fresh = false;    // an event at the very start is still due
+  double playhead = 0;           // clip seconds since Play, not wrapped
+  bool fresh = false;            // an event at the very start is still due
   std::uint32_t generation = 0;  // bumped by Play and Stop: a running event round stops
-  float fadeSpeed = 0;   // weight per second while cross-fading (negative: fading out)
+  float fadeSpeed = 0;           // weight per second while cross-fading (negative: fading out)
   std::vector<Ref<Transform>> targets;  // per track, found on first use
 };
 

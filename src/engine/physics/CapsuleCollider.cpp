@@ -6,13 +6,14 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<CapsuleCollider>("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
-  t.Inherit<Collider>();
-  t.Field("center", &CapsuleCollider::center);
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
-  t.Field("direction", &CapsuleCollider::direction);
-});
+const bool registered =
+    Register<CapsuleCollider>("CapsuleCollider", [](TypeBuilder<CapsuleCollider>& t) {
+      t.Inherit<Collider>();
+      t.Field("center", &CapsuleCollider::center);
+      t.Field("radius", &CapsuleCollider::radius);
+      t.Field("height", &CapsuleCollider::height);
+      t.Field("direction", &CapsuleCollider::direction);
+    });
 }  // namespace
 
 ShapeKey CapsuleCollider::Key() const {
@@ -26,9 +27,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(const Vec3& scale)
   // Bullet's capsule height is the straight part between the caps.
   const float straight = std::max(std::abs(height) * scale[axis] - 2 * r, 0.0f);
   switch (axis) {
-    case 0: return std::make_unique<btCapsuleShapeX>(r, straight);
-    case 2: return std::make_unique<btCapsuleShapeZ>(r, straight);
-    default: return std::make_unique<btCapsuleShape>(r, straight);
+    case 0:
+      return std::make_unique<btCapsuleShapeX>(r, straight);
+    case 2:
+      return std::make_unique<btCapsuleShapeZ>(r, straight);
+    default:
+      return std::make_unique<btCapsuleShape>(r, straight);
   }
 }
 

@@ -6,9 +6,8 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<Collider>("Collider", [](TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger);
-});
+const bool registered = Register<Collider>(
+    "Collider", [](TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); });
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {

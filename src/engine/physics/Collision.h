@@ -20,11 +20,11 @@ struct ContactPoint {
 // What OnCollisionEnter/Exit tells the receiver about the other side of a contact. Built after
 // the physics step; transient: copy what you need, do not keep it.
 struct Collision {
-  Ref<Collider> collider;        // the other collider
-  Ref<Rigidbody> rigidbody;      // the other collider's rigid body, if it has one
-  Ref<Collider> thisCollider;    // the receiving side's collider
+  Ref<Collider> collider;              // the other collider
+  Ref<Rigidbody> rigidbody;            // the other collider's rigid body, if it has one
+  Ref<Collider> thisCollider;          // the receiving side's collider
   std::vector<ContactPoint> contacts;  // empty on exit
-  Vec3 relativeVelocity{0};      // the other body's velocity minus the receiver's
+  Vec3 relativeVelocity{0};            // the other body's velocity minus the receiver's
 
   // The other side's object: its rigid body's object when it has one, else the collider's.
   GameObject* gameObject() const;

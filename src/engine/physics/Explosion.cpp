@@ -16,7 +16,9 @@ const bool registered = Register<Explosion>("Explosion", [](TypeBuilder<Explosio
 });
 }  // namespace
 
-void Explosion::Start() { Explode(); }
+void Explosion::Start() {
+  Explode();
+}
 
 void Explosion::Explode() {
   if (power == 0 || !(radius > 0)) return;

@@ -21,7 +21,9 @@ struct HeightField {
     return width >= 2 && depth >= 2 && heights.size() == static_cast<std::size_t>(width) * depth;
   }
   // World-unit height of one sample.
-  float HeightAt(int x, int z) const { return heights[static_cast<std::size_t>(z) * width + x] * size.y; }
+  float HeightAt(int x, int z) const {
+    return heights[static_cast<std::size_t>(z) * width + x] * size.y;
+  }
 };
 
 // Implemented by a component that owns terrain heights (the renderer's terrain). A

@@ -38,7 +38,8 @@ void MeshCollider::SetMesh(std::vector<Vec3> v, std::vector<std::uint32_t> i) {
 }
 
 ShapeKey MeshCollider::Key() const {
-  return {{static_cast<float>(vertices.size()), static_cast<float>(indices.size()), convex ? 1.0f : 0.0f},
+  return {{static_cast<float>(vertices.size()), static_cast<float>(indices.size()),
+           convex ? 1.0f : 0.0f},
           version_};
 }
 
@@ -47,12 +48,15 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vec3& scale) {
                       std::all_of(indices.begin(), indices.end(),
                                   [&](std::uint32_t i) { return i < vertices.size(); });
   if (!usable) {
-    Log::Write(Scene::PathOf(gameObject()), ": MeshCollider needs whole triangles of valid vertex indices; it collides with nothing");
+    Log::Write(
+        Scene::PathOf(gameObject()),
+        ": MeshCollider needs whole triangles of valid vertex indices; it collides with nothing");
     return nullptr;
   }
   if (convex) {
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : vertices) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+    for (const Vec3& p : vertices)
+      hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     hull->recalcLocalAabb();
     return hull;
   }

@@ -40,7 +40,8 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
 
 void Physics::AddExplosionForce(float power, const Vec3& position, float radius,
                                 float upwardsModifier, ForceMode mode) {
-  if (PhysicsWorld* w = World()) w->AddExplosionForce(power, position, radius, upwardsModifier, mode);
+  if (PhysicsWorld* w = World())
+    w->AddExplosionForce(power, position, radius, upwardsModifier, mode);
 }
 
 Vec3 Physics::gravity() {

@@ -14,8 +14,9 @@ enum class QueryTriggers { Collide, Ignore };
 // The game's view of the physics world of the running game (the PhysicsWorld system). Without
 // one every query misses.
 //
-// Queries see colliders where their objects were at the last physics step, or later in the
-// frame at the first query of that frame: a collider enabled this frame is already there.
+// Queries see colliders where their objects were at the last physics step or, in a frame
+// without one, at the frame's first query: a pose is at most one frame old, and a collider
+// enabled this frame is already there.
 class Physics {
  public:
   static constexpr int kAllLayers = ~0;

@@ -17,11 +17,21 @@
 namespace engine {
 namespace {
 
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
+Vec3 FromBt(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat FromBt(const btQuaternion& q) {
+  return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vec3& p, const Quat& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 constexpr float kDegPerRad = 57.29577951308232f;
 // Rays need an end point; this is far beyond any hunting ground.
@@ -34,8 +44,12 @@ bool Near(const Vec3& a, const Vec3& b) {
   const Vec3 d = a - b;
   return glm::dot(d, d) < 1e-10f;
 }
-bool Near(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f; }
-std::uint32_t LayerBit(const GameObject& g) { return 1u << (g.layer() & 31); }
+bool Near(const Quat& a, const Quat& b) {
+  return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f;
+}
+std::uint32_t LayerBit(const GameObject& g) {
+  return 1u << (g.layer() & 31);
+}
 
 }  // namespace
 
@@ -90,8 +104,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     dispatcher.reset(new btCollisionDispatcher(config.get()));
     broadphase.reset(new btDbvtBroadphase());
     solver.reset(new btSequentialImpulseConstraintSolver());
-    world.reset(
-        new btDiscreteDynamicsWorld(dispatcher.get(), broadphase.get(), solver.get(), config.get()));
+    world.reset(new btDiscreteDynamicsWorld(dispatcher.get(), broadphase.get(), solver.get(),
+                                            config.get()));
     world->setGravity(btVector3(0, -9.81f, 0));
     // Static colliders are moved by hand, and their bounds updated when they move.
     world->setForceUpdateAllAabbs(false);
@@ -243,7 +257,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     info.m_angularDamping = std::clamp(rb.angularDrag, 0.0f, 1.0f);
     info.m_friction = 0.6f;
     auto body = std::make_unique<btRigidBody>(info);
-    if (b.kinematic) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.kinematic)
+      body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body->setActivationState(DISABLE_DEACTIVATION);
     if (b.freeze) body->setAngularFactor(0);
     if (!b.gravity) {
@@ -306,7 +321,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   void DestroyBody(Body& b) {
     for (auto& p : b.parts) ForceExits(*p->collider);
     TakeOut(b);
-    auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& x) { return x.get() == &b; });
+    auto it =
+        std::find_if(bodies.begin(), bodies.end(), [&](const auto& x) { return x.get() == &b; });
     if (it != bodies.end()) {
       std::swap(*it, bodies.back());
       bodies.pop_back();
@@ -459,7 +475,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       const btTransform local = Pose(inv * (pos - bodyPos), inv * rot);
       if (!(local == p.local)) {
         p.local = local;
-        if (!rebuild && b.compound) b.compound->updateChildTransform(static_cast<int>(i), local, false);
+        if (!rebuild && b.compound)
+          b.compound->updateChildTransform(static_cast<int>(i), local, false);
         moved = true;
       }
     }
@@ -488,8 +505,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
       return;
     }
     // Dynamic: game code that moved the Transform (or asked to) teleports the body.
-    const bool teleport = rb.movePosition_ || rb.moveRotation_ || !Near(bodyPos, b.pos) ||
-                          !Near(bodyRot, b.rot);
+    const bool teleport =
+        rb.movePosition_ || rb.moveRotation_ || !Near(bodyPos, b.pos) || !Near(bodyRot, b.rot);
     if (teleport) {
       const Vec3 p = rb.movePosition_.value_or(bodyPos);
       const Quat q = rb.moveRotation_.value_or(bodyRot);
@@ -524,7 +541,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     if (rb.velocityChange_ != Vec3(0))
       body.setLinearVelocity(body.getLinearVelocity() + ToBt(rb.velocityChange_));
     if (rb.torque_ != Vec3(0)) body.applyTorque(ToBt(rb.torque_ / kDegPerRad));
-    if (rb.angularImpulse_ != Vec3(0)) body.applyTorqueImpulse(ToBt(rb.angularImpulse_ / kDegPerRad));
+    if (rb.angularImpulse_ != Vec3(0))
+      body.applyTorqueImpulse(ToBt(rb.angularImpulse_ / kDegPerRad));
     rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vec3(0);
     rb.torque_ = rb.angularImpulse_ = Vec3(0);
   }
@@ -689,7 +707,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     PairState pair;
   };
 
-  static void Tell(Collider& self, Collider& other, const PairState& pair, bool selfIsA, bool enter) {
+  static void Tell(Collider& self, Collider& other, const PairState& pair, bool selfIsA,
+                   bool enter) {
     std::vector<GameObject*> receivers{&self.gameObject()};
     Rigidbody* selfBody = self.attachedRigidbody();
     if (selfBody && &selfBody->gameObject() != &self.gameObject())
@@ -770,11 +789,15 @@ namespace {
 // filtered by their own layer and trigger flag.
 struct RayCollector : public btCollisionWorld::RayResultCallback {
   RayCollector(const btVector3& from, const btVector3& to, int mask, bool ignoreTriggers, bool all)
-      : from(from), to(to), mask(static_cast<std::uint32_t>(mask)), ignoreTriggers(ignoreTriggers),
+      : from(from),
+        to(to),
+        mask(static_cast<std::uint32_t>(mask)),
+        ignoreTriggers(ignoreTriggers),
         all(all) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* b = PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    auto* b =
+        PhysicsWorld::Impl::BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return b && !b->empty() && (b->layers & mask) != 0 && !(ignoreTriggers && b->trigger);
   }
 
@@ -785,9 +808,10 @@ struct RayCollector : public btCollisionWorld::RayResultCallback {
     if (!p || !(LayerBit(p->collider->gameObject()) & mask) || (ignoreTriggers && p->trigger) ||
         p->collider->gameObject().destroyQueued())
       return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace
-                                 ? r.m_hitNormalLocal
-                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 normal =
+        normalInWorldSpace
+            ? r.m_hitNormalLocal
+            : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (all) {
       // One hit per collider: a mesh may be crossed more than once.
       for (Hit& h : hits) {
@@ -845,6 +869,11 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::SceneUnloading(Scene&) {
   // Nothing of a scene that goes hears of its contacts ending.
   impl_->touching.clear();
+  impl_->forcedExits.clear();
+}
+
+void PhysicsWorld::SceneLoaded(Scene&) {
+  // The old scene's colliders ended their contacts as they went; nobody is left to hear it.
   impl_->forcedExits.clear();
 }
 
@@ -926,7 +955,9 @@ void PhysicsWorld::AddExplosionForce(float power, const Vec3& position, float ra
   }
 }
 
-Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world->getGravity()); }
+Vec3 PhysicsWorld::gravity() const {
+  return FromBt(impl_->world->getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vec3& g) {
   impl_->world->setGravity(ToBt(g));
@@ -935,7 +966,9 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
       btRigidBody::upcast(b->object.get())->setGravity(ToBt(g));
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->SyncAll(false); }
+void PhysicsWorld::SyncTransforms() {
+  impl_->SyncAll(false);
+}
 
 void PhysicsWorld::Add(Collider& c) {
   if (c.handle_.world) return;
@@ -992,7 +1025,11 @@ Rigidbody* PhysicsWorld::AttachedRigidbody(const Collider& c) const {
   return b ? b->owner() : nullptr;
 }
 
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
-std::int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+std::size_t PhysicsWorld::bodyCount() const {
+  return impl_->bodies.size();
+}
+std::int64_t PhysicsWorld::stepCount() const {
+  return impl_->steps;
+}
 
 }  // namespace engine

@@ -32,6 +32,7 @@ class PhysicsWorld final : public System {
 
   void FixedStep(float dt) override;
   void SceneUnloading(Scene& scene) override;
+  void SceneLoaded(Scene& scene) override;
 
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                QueryTriggers triggers, RaycastHit& out);

@@ -22,28 +22,52 @@ const bool registered = Register<Rigidbody>("Rigidbody", [](TypeBuilder<Rigidbod
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: force_ += force; break;
-    case ForceMode::Impulse: impulse_ += force; break;
-    case ForceMode::VelocityChange: velocityChange_ += force; break;
-    case ForceMode::Acceleration: acceleration_ += force; break;
+    case ForceMode::Force:
+      force_ += force;
+      break;
+    case ForceMode::Impulse:
+      impulse_ += force;
+      break;
+    case ForceMode::VelocityChange:
+      velocityChange_ += force;
+      break;
+    case ForceMode::Acceleration:
+      acceleration_ += force;
+      break;
   }
 }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Impulse: angularImpulse_ += torque; break;
+    case ForceMode::Force:
+      torque_ += torque;
+      break;
+    case ForceMode::Impulse:
+      angularImpulse_ += torque;
+      break;
     // Without the inertia at hand these are the same change of spin as for a unit body.
-    case ForceMode::VelocityChange: angularImpulse_ += torque; break;
-    case ForceMode::Acceleration: torque_ += torque; break;
+    case ForceMode::VelocityChange:
+      angularImpulse_ += torque;
+      break;
+    case ForceMode::Acceleration:
+      torque_ += torque;
+      break;
   }
 }
 
-void Rigidbody::MovePosition(const Vec3& p) { movePosition_ = p; }
-void Rigidbody::MoveRotation(const Quat& q) { moveRotation_ = q; }
+void Rigidbody::MovePosition(const Vec3& p) {
+  movePosition_ = p;
+}
+void Rigidbody::MoveRotation(const Quat& q) {
+  moveRotation_ = q;
+}
 
-Vec3 Rigidbody::position() const { return movePosition_.value_or(transform().position()); }
-Quat Rigidbody::rotation() const { return moveRotation_.value_or(transform().rotation()); }
+Vec3 Rigidbody::position() const {
+  return movePosition_.value_or(transform().position());
+}
+Quat Rigidbody::rotation() const {
+  return moveRotation_.value_or(transform().rotation());
+}
 
 void Rigidbody::OnEnable() {
   if (!Runtime::HasCurrent()) return;

@@ -18,8 +18,8 @@ namespace engine {
 // Transform (or MovePosition/MoveRotation) and pushes dynamic bodies without being pushed.
 class Rigidbody final : public Component {
  public:
-  float mass = 1;            // kilograms
-  float drag = 0;            // linear damping, per second
+  float mass = 1;  // kilograms
+  float drag = 0;  // linear damping, per second
   float angularDrag = 0.05f;
   bool useGravity = true;
   bool isKinematic = false;

@@ -12,10 +12,11 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<TerrainCollider>("TerrainCollider", [](TypeBuilder<TerrainCollider>& t) {
-  t.Inherit<Collider>();
-  t.Field("terrainData", &TerrainCollider::terrainData);
-});
+const bool registered =
+    Register<TerrainCollider>("TerrainCollider", [](TypeBuilder<TerrainCollider>& t) {
+      t.Inherit<Collider>();
+      t.Field("terrainData", &TerrainCollider::terrainData);
+    });
 
 void MinMax(const HeightField& f, float& lo, float& hi) {
   const auto [a, b] = std::minmax_element(f.heights.begin(), f.heights.end());
@@ -76,7 +77,8 @@ Vec3 TerrainCollider::ShapeOffset() const {
 std::unique_ptr<btCollisionShape> TerrainCollider::BuildShape(const Vec3& scale) {
   const HeightField& f = Source(nullptr);
   if (!f.valid()) {
-    Log::Write(Scene::PathOf(gameObject()), ": TerrainCollider has no usable heights; it collides with nothing");
+    Log::Write(Scene::PathOf(gameObject()),
+               ": TerrainCollider has no usable heights; it collides with nothing");
     return nullptr;
   }
   samples_.resize(f.heights.size());

@@ -34,11 +34,16 @@ float Ease::PunchCurve(float t) {
 float Ease::Evaluate(EaseType type, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   switch (type) {
-    case EaseType::Linear: return t;
-    case EaseType::EaseInQuad: return t * t;
-    case EaseType::EaseOutQuad: return t * (2 - t);
-    case EaseType::EaseInOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case EaseType::EaseInCubic: return t * t * t;
+    case EaseType::Linear:
+      return t;
+    case EaseType::EaseInQuad:
+      return t * t;
+    case EaseType::EaseOutQuad:
+      return t * (2 - t);
+    case EaseType::EaseInOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case EaseType::EaseInCubic:
+      return t * t * t;
     case EaseType::EaseOutCubic: {
       const float u = 1 - t;
       return 1 - u * u * u;
@@ -48,15 +53,19 @@ float Ease::Evaluate(EaseType type, float t) {
       const float u = 1 - t;
       return 1 - 4 * u * u * u;
     }
-    case EaseType::EaseInSine: return 1 - std::cos(t * kPi / 2);
-    case EaseType::EaseOutSine: return std::sin(t * kPi / 2);
-    case EaseType::EaseInOutSine: return 0.5f * (1 - std::cos(t * kPi));
+    case EaseType::EaseInSine:
+      return 1 - std::cos(t * kPi / 2);
+    case EaseType::EaseOutSine:
+      return std::sin(t * kPi / 2);
+    case EaseType::EaseInOutSine:
+      return 0.5f * (1 - std::cos(t * kPi));
     case EaseType::EaseOutBack: {
       constexpr float s = 1.70158f;
       const float u = t - 1;
       return 1 + u * u * ((s + 1) * u + s);
     }
-    case EaseType::EaseOutBounce: return Bounce(t);
+    case EaseType::EaseOutBounce:
+      return Bounce(t);
     case EaseType::EaseOutElastic:
       if (t >= 1) return 1;
       return 1 + std::pow(2.0f, -10 * t) * std::sin((10 * t - 0.75f) * (2 * kPi / 3));
@@ -64,7 +73,8 @@ float Ease::Evaluate(EaseType type, float t) {
       // Shoots past the end and settles on it.
       if (t >= 1) return 1;
       return 1 - std::cos(4.5f * kPi * t) * std::exp(-6 * t) * (1 - t);
-    case EaseType::Punch: return PunchCurve(t);
+    case EaseType::Punch:
+      return PunchCurve(t);
   }
   return t;
 }

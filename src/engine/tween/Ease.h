@@ -27,9 +27,9 @@ enum class EaseType {
 template <>
 struct EnumNames<EaseType> {
   static constexpr const char* names[] = {
-      "linear",        "easeInQuad",   "easeOutQuad",    "easeInOutQuad",  "easeInCubic",
-      "easeOutCubic",  "easeInOutCubic", "easeInSine",   "easeOutSine",    "easeInOutSine",
-      "easeOutBack",   "easeOutBounce", "easeOutElastic", "spring",         "punch"};
+      "linear",       "easeInQuad",     "easeOutQuad",    "easeInOutQuad", "easeInCubic",
+      "easeOutCubic", "easeInOutCubic", "easeInSine",     "easeOutSine",   "easeInOutSine",
+      "easeOutBack",  "easeOutBounce",  "easeOutElastic", "spring",        "punch"};
   static constexpr int count = 15;
 };
 

@@ -25,7 +25,8 @@ Vec3 Spline::NextPosition(const std::vector<Vec3>& points, const Vec3& current, 
   // Fractions are not distances: step by the curve's local rate so the speed holds along it.
   constexpr float h = 1e-3f;
   const float a = std::max(0.0f, t - h), b = std::min(1.0f, t + h);
-  const float rate = glm::length(Tween::PointOnPath(points, b) - Tween::PointOnPath(points, a)) / (b - a);
+  const float rate =
+      glm::length(Tween::PointOnPath(points, b) - Tween::PointOnPath(points, a)) / (b - a);
   if (rate > 1e-6f) t = std::min(1.0f, t + speed * dt / rate);
   const Vec3 goal = Tween::PointOnPath(points, t);
   Vec3 step = (goal - current) * std::min(1.0f, std::max(s.smoothness, 0.0f) * dt);

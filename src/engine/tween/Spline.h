@@ -11,11 +11,11 @@ namespace engine {
 class Spline {
  public:
   struct Settings {
-    float maxSpeed = 10;      // units per second, along the curve and towards it
-    float smoothness = 100;   // how fast the object closes on the curve: share per second
+    float maxSpeed = 10;               // units per second, along the curve and towards it
+    float smoothness = 100;            // how fast the object closes on the curve: share per second
     EaseType ease = EaseType::Linear;  // the ramp used at the ends
-    bool easeIn = false;      // start slowly over the first tenth of the path
-    bool easeOut = false;     // slow down over the last tenth
+    bool easeIn = false;               // start slowly over the first tenth of the path
+    bool easeOut = false;              // slow down over the last tenth
   };
 
   // The next position after `dt` seconds for an object at `current`: advances `t` (0..1) by

@@ -35,7 +35,8 @@ void SplineMover::Start() {
 void SplineMover::Update() {
   if (points.empty() || (arrived_ && !loop)) return;
   const Spline::Settings s{maxSpeed, smoothness, ease, easeIn, easeOut};
-  transform().SetPosition(Spline::NextPosition(points, transform().position(), t, s, Time::deltaTime()));
+  transform().SetPosition(
+      Spline::NextPosition(points, transform().position(), t, s, Time::deltaTime()));
   if (t < 1) return;
   arrived_ = true;
   if (onArrive.target) onArrive.Invoke(&gameObject());

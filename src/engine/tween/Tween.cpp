@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-TweenSystem* Tweens() { return Runtime::HasCurrent() ? Runtime::Current().Get<TweenSystem>() : nullptr; }
+TweenSystem* Tweens() {
+  return Runtime::HasCurrent() ? Runtime::Current().Get<TweenSystem>() : nullptr;
+}
 
 void Start(GameObject& g, TweenKind kind, TweenArgs&& args) {
   if (TweenSystem* s = Tweens()) s->Add(g, kind, std::move(args));
@@ -21,8 +23,8 @@ void Start(GameObject& g, TweenKind kind, TweenArgs&& args) {
 
 Vec3 CatmullRom(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
   const float t2 = t * t, t3 = t2 * t;
-  return 0.5f * ((-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3 + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
-                 (-p0 + p2) * t + 2.0f * p1);
+  return 0.5f * ((-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t3 +
+                 (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 + (-p0 + p2) * t + 2.0f * p1);
 }
 
 constexpr int kLengthSamplesPerSegment = 16;
@@ -43,13 +45,27 @@ void Tween::MoveToPath(GameObject& g, TweenArgs args) {
   Start(g, TweenKind::Move, std::move(args));
 }
 
-void Tween::ScaleTo(GameObject& g, TweenArgs args) { Start(g, TweenKind::Scale, std::move(args)); }
-void Tween::RotateTo(GameObject& g, TweenArgs args) { Start(g, TweenKind::Rotate, std::move(args)); }
-void Tween::PunchPosition(GameObject& g, TweenArgs args) { Start(g, TweenKind::PunchPosition, std::move(args)); }
-void Tween::PunchScale(GameObject& g, TweenArgs args) { Start(g, TweenKind::PunchScale, std::move(args)); }
-void Tween::ShakePosition(GameObject& g, TweenArgs args) { Start(g, TweenKind::ShakePosition, std::move(args)); }
-void Tween::FadeTo(GameObject& g, TweenArgs args) { Start(g, TweenKind::Fade, std::move(args)); }
-void Tween::ValueTo(GameObject& g, TweenArgs args) { Start(g, TweenKind::Value, std::move(args)); }
+void Tween::ScaleTo(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::Scale, std::move(args));
+}
+void Tween::RotateTo(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::Rotate, std::move(args));
+}
+void Tween::PunchPosition(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::PunchPosition, std::move(args));
+}
+void Tween::PunchScale(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::PunchScale, std::move(args));
+}
+void Tween::ShakePosition(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::ShakePosition, std::move(args));
+}
+void Tween::FadeTo(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::Fade, std::move(args));
+}
+void Tween::ValueTo(GameObject& g, TweenArgs args) {
+  Start(g, TweenKind::Value, std::move(args));
+}
 
 void Tween::Stop(GameObject& g) {
   if (TweenSystem* s = Tweens()) s->Stop(&g, nullptr, nullptr);

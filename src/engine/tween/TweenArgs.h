@@ -25,8 +25,8 @@ enum class TweenKind { Move, Scale, Rotate, PunchPosition, PunchScale, ShakePosi
 
 template <>
 struct EnumNames<TweenKind> {
-  static constexpr const char* names[] = {"move", "scale", "rotate", "punchPosition", "punchScale",
-                                          "shakePosition", "fade", "value"};
+  static constexpr const char* names[] = {"move",       "scale",         "rotate", "punchPosition",
+                                          "punchScale", "shakePosition", "fade",   "value"};
   static constexpr int count = 8;
 };
 
@@ -39,20 +39,20 @@ struct TweenArgs {
   // The goal: a point for moves, a local scale, Euler degrees for rotations, the amount of a
   // punch or shake. Single axes given in x, y, z win over `to`; an axis given by neither keeps
   // its value at the start (amounts: 0).
-  std::optional<Vec3> to;
-  std::optional<float> x, y, z;
-  std::optional<float> time;   // seconds of one cycle; kDefaultTime when neither time nor speed
-  std::optional<float> speed;  // units per second instead of a time (moves)
-  float delay = 0;             // seconds before the tween starts, and before each further cycle
-  std::optional<EaseType> ease;  // default: easeOutQuad, linear for punch and shake
+  std::optional<Vec3> to{};
+  std::optional<float> x{}, y{}, z{};
+  std::optional<float> time{};     // seconds of one cycle; kDefaultTime when neither time nor speed
+  std::optional<float> speed{};    // units per second instead of a time (moves)
+  float delay = 0;                 // seconds before the tween starts, and before each further cycle
+  std::optional<EaseType> ease{};  // default: easeOutQuad, linear for punch and shake
   LoopType loop = LoopType::None;
-  bool isLocal = false;        // moves, rotations and shakes in the parent's space
+  bool isLocal = false;  // moves, rotations and shakes in the parent's space
   bool ignoreTimeScale = false;
-  std::string name;            // for Tween::StopByName
+  std::string name{};  // for Tween::StopByName
 
   // Paths: the points, or a named path (TweenPath); moveToPath starts from where the object is.
-  std::vector<Vec3> path;
-  std::string pathName;
+  std::vector<Vec3> path{};
+  std::string pathName{};
   bool moveToPath = true;
   bool orientToPath = false;
 
@@ -62,23 +62,23 @@ struct TweenArgs {
 
   // Fades: the target alpha ("alpha", or "amount" when no alpha is given), on the object's
   // Fadeable components and, with includeChildren, on its descendants'.
-  std::optional<float> alpha;
-  std::optional<float> amount;
+  std::optional<float> alpha{};
+  std::optional<float> amount{};
   bool includeChildren = true;
 
   // Calls by name go to every component of the target object (GameObject::SendMessage); the
   // target defaults to the tweened object. A target given but gone by then is skipped.
-  std::string onStart;
-  Ref<GameObject> onStartTarget;
-  std::string onUpdate;  // value tweens: called with the value (a float) every frame
-  Ref<GameObject> onUpdateTarget;
-  std::string onComplete;  // at the end; for looping tweens at the end of every cycle
-  Ref<GameObject> onCompleteTarget;
-  Arg onCompleteParams;
+  std::string onStart{};
+  Ref<GameObject> onStartTarget{};
+  std::string onUpdate{};  // value tweens: called with the value (a float) every frame
+  Ref<GameObject> onUpdateTarget{};
+  std::string onComplete{};  // at the end; for looping tweens at the end of every cycle
+  Ref<GameObject> onCompleteTarget{};
+  Arg onCompleteParams{};
   // Code callbacks, called while the tweened object exists.
-  std::function<void()> onStartFn;
-  std::function<void(float)> onUpdateFn;
-  std::function<void()> onCompleteFn;
+  std::function<void()> onStartFn{};
+  std::function<void(float)> onUpdateFn{};
+  std::function<void()> onCompleteFn{};
 };
 
 // In a scene file the keys are the field names in lower case, as the game's calls spell them:

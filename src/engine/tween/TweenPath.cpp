@@ -13,10 +13,14 @@ const bool registered = Register<TweenPath>("TweenPath", [](TypeBuilder<TweenPat
   t.Field("nodes", &TweenPath::nodes);
 });
 
-TweenSystem* Tweens() { return Runtime::HasCurrent() ? Runtime::Current().Get<TweenSystem>() : nullptr; }
+TweenSystem* Tweens() {
+  return Runtime::HasCurrent() ? Runtime::Current().Get<TweenSystem>() : nullptr;
+}
 }  // namespace
 
-const std::string& TweenPath::PathName() const { return pathName.empty() ? gameObject().name : pathName; }
+const std::string& TweenPath::PathName() const {
+  return pathName.empty() ? gameObject().name : pathName;
+}
 
 std::vector<Vec3> TweenPath::Points() const {
   if (!nodes.empty()) return nodes;

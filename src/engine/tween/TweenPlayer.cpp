@@ -29,16 +29,32 @@ void TweenPlayer::Play() {
       else
         Tween::MoveTo(g, args);
       break;
-    case TweenKind::Scale: Tween::ScaleTo(g, args); break;
-    case TweenKind::Rotate: Tween::RotateTo(g, args); break;
-    case TweenKind::PunchPosition: Tween::PunchPosition(g, args); break;
-    case TweenKind::PunchScale: Tween::PunchScale(g, args); break;
-    case TweenKind::ShakePosition: Tween::ShakePosition(g, args); break;
-    case TweenKind::Fade: Tween::FadeTo(g, args); break;
-    case TweenKind::Value: Tween::ValueTo(g, args); break;
+    case TweenKind::Scale:
+      Tween::ScaleTo(g, args);
+      break;
+    case TweenKind::Rotate:
+      Tween::RotateTo(g, args);
+      break;
+    case TweenKind::PunchPosition:
+      Tween::PunchPosition(g, args);
+      break;
+    case TweenKind::PunchScale:
+      Tween::PunchScale(g, args);
+      break;
+    case TweenKind::ShakePosition:
+      Tween::ShakePosition(g, args);
+      break;
+    case TweenKind::Fade:
+      Tween::FadeTo(g, args);
+      break;
+    case TweenKind::Value:
+      Tween::ValueTo(g, args);
+      break;
   }
 }
 
-void TweenPlayer::Stop() { Tween::Stop(gameObject(), kind); }
+void TweenPlayer::Stop() {
+  Tween::Stop(gameObject(), kind);
+}
 
 }  // namespace engine

@@ -50,7 +50,9 @@ Vec3 Goal(const TweenArgs& a, const Vec3& base) {
   return v;
 }
 
-Fadeable* AsFadeable(Component* c) { return c ? dynamic_cast<Fadeable*>(c) : nullptr; }
+Fadeable* AsFadeable(Component* c) {
+  return c ? dynamic_cast<Fadeable*>(c) : nullptr;
+}
 
 void CollectFades(GameObject& g, bool children, std::vector<TweenSystem::Record::Fade>& out) {
   for (const auto& c : g.components())
@@ -120,8 +122,9 @@ void TweenSystem::Stop(const GameObject* g, const TweenKind* kind, const std::st
     }
   }
   if (!updating_)
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [](const auto& r) { return r->dead; }),
-                  active_.end());
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [](const auto& r) { return r->dead; }),
+        active_.end());
 }
 
 int TweenSystem::Count(const GameObject* g) const {
@@ -144,8 +147,9 @@ void TweenSystem::Animate(float dt) {
     if (!r.dead) Update(r, dt);
   }
   updating_ = false;
-  active_.erase(std::remove_if(active_.begin(), active_.end(), [](const auto& r) { return r->dead; }),
-                active_.end());
+  active_.erase(
+      std::remove_if(active_.begin(), active_.end(), [](const auto& r) { return r->dead; }),
+      active_.end());
   for (auto& r : incoming_)
     if (!r->dead) active_.push_back(std::move(r));
   incoming_.clear();
@@ -161,7 +165,8 @@ void TweenSystem::Update(Record& r, float dt) {
   r.elapsed += a.ignoreTimeScale ? Time::unscaledDeltaTime() : dt;
   if (r.elapsed < a.delay) return;
 
-  auto call = [&](const std::string& op, const Ref<GameObject>& target, bool given, const Arg& arg) {
+  auto call = [&](const std::string& op, const Ref<GameObject>& target, bool given,
+                  const Arg& arg) {
     if (op.empty()) return;
     GameObject* to = given ? target.get() : r.target.get();
     if (to) to->SendMessage(op, arg);
@@ -175,7 +180,8 @@ void TweenSystem::Update(Record& r, float dt) {
         r.from = Position(*g, a.isLocal);
         if (!a.path.empty() || !a.pathName.empty()) {
           r.path = a.path.empty() ? Tween::GetPath(a.pathName) : a.path;
-          if (a.moveToPath && !r.path.empty() && r.path.front() != r.from) r.path.insert(r.path.begin(), r.from);
+          if (a.moveToPath && !r.path.empty() && r.path.front() != r.from)
+            r.path.insert(r.path.begin(), r.from);
           r.to = r.path.empty() ? r.from : r.path.back();
         } else {
           r.to = Goal(a, r.from);
@@ -231,7 +237,9 @@ void TweenSystem::Update(Record& r, float dt) {
       }
       break;
     }
-    case TweenKind::Scale: tr.SetLocalScale(glm::mix(r.from, r.to, e)); break;
+    case TweenKind::Scale:
+      tr.SetLocalScale(glm::mix(r.from, r.to, e));
+      break;
     case TweenKind::Rotate: {
       const Quat q = glm::slerp(r.fromRot, r.toRot, e);
       a.isLocal ? tr.SetLocalRotation(q) : tr.SetRotation(q);
@@ -244,8 +252,10 @@ void TweenSystem::Update(Record& r, float dt) {
       if (!cycleDone) {
         if (r.kind == TweenKind::ShakePosition) {
           const float left = 1 - e;
-          offset = r.to * Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
-                               Random::Range(-1.0f, 1.0f)) * left;
+          offset = r.to *
+                   Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f),
+                        Random::Range(-1.0f, 1.0f)) *
+                   left;
         } else {
           offset = r.to * Ease::PunchCurve(e);
         }

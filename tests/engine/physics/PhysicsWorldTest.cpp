@@ -40,11 +40,16 @@ class Recorder final : public engine::Component {
   void OnCollisionExit(const engine::Collision& c) override {
     log.push_back("CollisionExit " + (c.collider ? c.collider->name() : std::string("?")));
   }
-  void OnTriggerEnter(engine::Collider& other) override { log.push_back("TriggerEnter " + other.name()); }
-  void OnTriggerExit(engine::Collider& other) override { log.push_back("TriggerExit " + other.name()); }
+  void OnTriggerEnter(engine::Collider& other) override {
+    log.push_back("TriggerEnter " + other.name());
+  }
+  void OnTriggerExit(engine::Collider& other) override {
+    log.push_back("TriggerExit " + other.name());
+  }
 };
 
-GameObject* Make(Scene& s, const std::string& name, const Vec3& pos, engine::Transform* parent = nullptr) {
+GameObject* Make(Scene& s, const std::string& name, const Vec3& pos,
+                 engine::Transform* parent = nullptr) {
   GameObject* g = s.CreateObject(name, parent);
   g->transform().SetPosition(pos);
   return g;
@@ -115,14 +120,16 @@ TEST(PhysicsRaycast, NearestHitHonoursLayersTriggersAndCompoundChildren) {
 
   // The struck child keeps its own name, tag and transform; its body is the model's.
   engine::RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, noFence, hit, engine::QueryTriggers::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, noFence, hit, engine::QueryTriggers::Ignore));
   EXPECT_EQ(hit.gameObject()->tag, "DeerCollider");
   EXPECT_EQ(hit.transform(), &h.Object("Deer1/Model/DeerHeadCollider").transform());
   EXPECT_EQ(hit.rigidbody->gameObject().name, "Model");
   EXPECT_EQ(hit.transform()->root()->gameObject().name, "Deer1");
 
   // A ray that stops short of the animal misses it.
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 5, noFence, hit, engine::QueryTriggers::Ignore));
+  EXPECT_FALSE(
+      Physics::Raycast({0, 0, 0}, {0, 0, 1}, 5, noFence, hit, engine::QueryTriggers::Ignore));
 
   const auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers,
                                        engine::QueryTriggers::Collide, true);
@@ -211,8 +218,9 @@ TEST(PhysicsTriggers, DisablingAColliderInsideEndsTheContact) {
   h.Step(3);
   h.Object("Deer").GetComponent<SphereCollider>()->SetEnabled(true);
   h.Step(3);
-  EXPECT_EQ(h.Get<Recorder>("Hurdle").log,
-            (std::vector<std::string>{"TriggerEnter Deer", "TriggerExit Deer", "TriggerEnter Deer"}));
+  EXPECT_EQ(
+      h.Get<Recorder>("Hurdle").log,
+      (std::vector<std::string>{"TriggerEnter Deer", "TriggerExit Deer", "TriggerEnter Deer"}));
 }
 
 TEST(PhysicsBodies, KinematicFollowsItsObjectAndFallsOnceReleased) {
