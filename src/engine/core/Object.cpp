@@ -15,9 +15,11 @@ struct SlotTable {
   std::size_t live = 0;
 };
 
+// Never destroyed: scenes held by other statics (the prefab templates) are torn down after
+// this file's statics at exit, and their objects still give their slots back.
 SlotTable& Table() {
-  static SlotTable table;
-  return table;
+  static SlotTable* table = new SlotTable;
+  return *table;
 }
 
 }  // namespace
