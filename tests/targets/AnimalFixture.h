@@ -35,6 +35,17 @@ inline engine::ClipRef Clip(const std::string& name, float length, engine::WrapM
   return c;
 }
 
+// Presses the objective screen's begin button as soon as the controller shows it, so that
+// the animals' tests start in active play.
+struct AutoBegin : engine::Component {
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    if (FPS* fps = gameObject().GetComponent<FPS>()) fps->BeginButton_OnClick(nullptr);
+  }
+};
+
 // "Sounds" with its two sources, the hunt controller and the timer template.
 inline FPS* AddHuntScenery(engine::Scene& s) {
   engine::GameObject* sounds = s.CreateObject("Sounds");
@@ -44,7 +55,10 @@ inline FPS* AddHuntScenery(engine::Scene& s) {
   timer->tag = "Timer";
   timer->AddComponent<Timer>();
   timer->SetActive(false);
+  // The mission with the longest time limit (9 minutes), so that the clock never ends a test.
+  GameConstants::levelNo = 25;
   FPS* fps = s.CreateObject("FPS")->AddComponent<FPS>();
+  fps->gameObject().AddComponent<AutoBegin>();
   // The banners the controller shows half a second after a kill.
   for (const char* name : {"HeadShotBanner", "BodyShotBanner"}) {
     engine::GameObject* banner = s.CreateObject(name);
