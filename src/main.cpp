@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "hunt/AutoPlayer.h"
 #include "menus/MissionLaunch.h"
 
 namespace {
 struct GameFlags {
   int level = 0;  // 0: start from the loading scene
   std::string rifle = "Rifle";
+  bool autoplay = false;
 };
 }  // namespace
 
@@ -20,6 +22,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 25));
     cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
+    cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
   };
   ext.apply = [flags](engine::AppOptions& o) {
     if (MissionLaunch::WeaponIndex(flags->rifle) < 0) {
@@ -30,8 +33,9 @@ int main(int argc, char** argv) {
     if (flags->level > 0) o.scene = "Level" + std::to_string(flags->level);
     return true;
   };
-  ext.started = [flags](engine::Application&) {
+  ext.started = [flags](engine::Application& app) {
     if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
+    if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
   };
   return engine::RunMain(argc, argv, ext);
 }
