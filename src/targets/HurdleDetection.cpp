@@ -27,6 +27,9 @@ void HurdleDetection::Touched(engine::GameObject* other) {
   if (!other) return;
   engine::GameObject& root = other->transform().root()->gameObject();
   if (root.name.find("Deer") == std::string::npos) return;
-  if (auto* anim = other->GetComponent<engine::Animation>()) anim->Play("Jump");
+  // Every hit collider of the model touches the hurdle in turn (head, neck, body, haunch):
+  // the jump starts with the first and is not restarted by the others.
+  if (auto* anim = other->GetComponent<engine::Animation>(); anim && !anim->IsPlaying("Jump"))
+    anim->Play("Jump");
   if (auto* enemy = root.GetComponent<Enemy>()) enemy->animationName = "Jump";
 }
