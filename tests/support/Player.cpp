@@ -38,8 +38,12 @@ void Player::Tap(engine::Vec2 p, int finger) {
   ReleaseAt(p, finger);
 }
 
-void Player::Press(const std::string& path, int finger) { PressAt(CenterOf(path), finger); }
-void Player::Release(const std::string& path, int finger) { ReleaseAt(CenterOf(path), finger); }
+void Player::Press(const std::string& path, int finger) {
+  PressAt(CenterOf(path), finger);
+}
+void Player::Release(const std::string& path, int finger) {
+  ReleaseAt(CenterOf(path), finger);
+}
 void Player::Click(const std::string& path, int finger) {
   const engine::Vec2 c = CenterOf(path);
   PressAt(c, finger);
@@ -95,6 +99,8 @@ std::string Player::TextOf(const std::string& path) {
   return t->text;
 }
 
-bool Player::Visible(const std::string& path) { return h_.Object(path).activeInHierarchy(); }
+bool Player::Visible(const std::string& path) {
+  return h_.Object(path).activeInHierarchy();
+}
 
 }  // namespace support

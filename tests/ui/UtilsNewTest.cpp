@@ -45,7 +45,8 @@ TEST(Utils_new, DesignValuesMapToTheScreen) {
     EXPECT_EQ(g->transform().localScale().y, 3) << "only x adapts";
     EXPECT_EQ(g->transform().localPosition().y, 6);
     Utils_new::makeMultiresObject(*g);
-    EXPECT_NEAR(g->transform().localScale().x, 2 * c.aspect * c.aspect, 1e-5) << "twice is twice: " << at;
+    EXPECT_NEAR(g->transform().localScale().x, 2 * c.aspect * c.aspect, 1e-5)
+        << "twice is twice: " << at;
   }
   // On the design screen itself the screen-space helpers change nothing.
   h.runtime().screenSize = {800, 480};

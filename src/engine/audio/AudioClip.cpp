@@ -23,7 +23,9 @@ std::uint32_t U32(const unsigned char* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
          std::uint32_t(p[3]) << 24;
 }
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint16_t U16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
 std::int64_t I64(const unsigned char* p) {
   std::uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
@@ -32,7 +34,8 @@ std::int64_t I64(const unsigned char* p) {
 
 std::vector<unsigned char> ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
 }
 
 AudioClip::Info ProbeWav(const std::vector<unsigned char>& d) {
@@ -94,7 +97,8 @@ AudioClip::Info ProbeOgg(const std::vector<unsigned char>& d) {
   }
   if (granule < 0) return {};
   info.frequency = static_cast<int>(rate);
-  info.length = static_cast<float>(static_cast<double>(std::max<std::int64_t>(0, granule - preSkip)) / rate);
+  info.length =
+      static_cast<float>(static_cast<double>(std::max<std::int64_t>(0, granule - preSkip)) / rate);
   info.ok = true;
   return info;
 }
@@ -123,7 +127,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
       clip->channels_ = info.channels;
       clip->missing_ = false;
     } else {
-      Log::Write("sound \"", path, "\": ", file->string(), " is not a WAV or Ogg file; playing silence");
+      Log::Write("sound \"", path, "\": ", file->string(),
+                 " is not a WAV or Ogg file; playing silence");
     }
   } else {
     Log::Write("sound \"", path, "\": not found in the assets; playing silence");
@@ -132,9 +137,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
   return clip;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+void AudioClip::ClearCache() {
+  Cache().clear();
+}
 
-AudioClip::~AudioClip() { Release(); }
+AudioClip::~AudioClip() {
+  Release();
+}
 
 void AudioClip::Release() {
   if (chunk_) Mix_FreeChunk(chunk_);

@@ -24,7 +24,9 @@ const bool registered = Register<AudioSource>("AudioSource", [](TypeBuilder<Audi
   t.Op("UnPause", &AudioSource::UnPause);
 });
 
-bool Playable(const std::shared_ptr<AudioClip>& c) { return c && !c->missing() && c->length() > 0; }
+bool Playable(const std::shared_ptr<AudioClip>& c) {
+  return c && !c->missing() && c->length() > 0;
+}
 }  // namespace
 
 void AudioSource::Play() {
@@ -92,8 +94,10 @@ float AudioSource::RollOff() const {
   if (!listener) return 1;
   const float d = glm::distance(transform().position(), listener->position());
   float fade = 1;
-  if (d >= maxDistance) fade = 0;
-  else if (d > minDistance) fade = 1 - (d - minDistance) / (maxDistance - minDistance);
+  if (d >= maxDistance)
+    fade = 0;
+  else if (d > minDistance)
+    fade = 1 - (d - minDistance) / (maxDistance - minDistance);
   return Lerp(1, fade, Clamp01(spatialBlend));
 }
 

@@ -30,9 +30,9 @@ class AudioSource final : public Component {
   void Play();
   // Plays another clip once over whatever plays, at volume × volumeScale; fire and forget.
   void PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale = 1);
-  void Pause();    // the clip and the one-shots hold where they are
+  void Pause();  // the clip and the one-shots hold where they are
   void UnPause();
-  void Stop();     // the clip and the one-shots; time goes back to 0
+  void Stop();  // the clip and the one-shots; time goes back to 0
 
   bool isPlaying() const { return state_.playing && !state_.paused; }
   bool isPaused() const { return state_.playing && state_.paused; }

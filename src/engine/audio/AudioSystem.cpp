@@ -14,7 +14,9 @@ namespace engine {
 namespace {
 constexpr int kFirstChannels = 16;
 
-int MixVolume(float v) { return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME)); }
+int MixVolume(float v) {
+  return static_cast<int>(std::lround(Clamp01(v) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 AudioSystem::AudioSystem(bool headless) {
@@ -53,7 +55,8 @@ AudioSystem* AudioSystem::Current() {
 }
 
 void AudioSystem::Add(AudioSource& source) {
-  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.emplace_back(&source);
+  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
+    sources_.emplace_back(&source);
 }
 
 void AudioSystem::Remove(AudioSource& source) {
@@ -137,12 +140,16 @@ void AudioSystem::SetPaused(AudioSource::Voice& voice, bool paused) {
   if (!open_) return;
   // While everything is held a resume waits for the hold to end (Hold resumes it then).
   if (voice.channel >= 0) {
-    if (paused) Mix_Pause(voice.channel);
-    else if (!held_) Mix_Resume(voice.channel);
+    if (paused)
+      Mix_Pause(voice.channel);
+    else if (!held_)
+      Mix_Resume(voice.channel);
   }
   if (voice.music) {
-    if (paused) Mix_PauseMusic();
-    else if (!held_) Mix_ResumeMusic();
+    if (paused)
+      Mix_PauseMusic();
+    else if (!held_)
+      Mix_ResumeMusic();
   }
 }
 
@@ -226,7 +233,8 @@ void AudioSystem::Advance(AudioSource& s, float dt) {
     for (AudioSource::Voice& v : st.oneShots) v.time += dt;
     for (AudioSource::Voice& v : st.oneShots)
       if (v.time >= v.clip->length()) Halt(v);
-    std::erase_if(st.oneShots, [](const AudioSource::Voice& v) { return v.time >= v.clip->length(); });
+    std::erase_if(st.oneShots,
+                  [](const AudioSource::Voice& v) { return v.time >= v.clip->length(); });
   }
   if (!open_) return;
   reclaim(st.main);

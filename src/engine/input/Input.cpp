@@ -15,36 +15,96 @@ const std::vector<Touch>& NoTouches() {
 }
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(touches().size()); }
-const Touch& Input::GetTouch(int index) { return touches().at(static_cast<std::size_t>(index)); }
+int Input::touchCount() {
+  return static_cast<int>(touches().size());
+}
+const Touch& Input::GetTouch(int index) {
+  return touches().at(static_cast<std::size_t>(index));
+}
 const std::vector<Touch>& Input::touches() {
   InputSystem* s = Sys();
   return s ? s->touches() : NoTouches();
 }
 
-bool Input::pointerDown() { InputSystem* s = Sys(); return s && s->pointerDown(); }
-bool Input::pointerHeld() { InputSystem* s = Sys(); return s && s->pointerHeld(); }
-bool Input::pointerUp() { InputSystem* s = Sys(); return s && s->pointerUp(); }
-Vec2 Input::pointerPosition() { InputSystem* s = Sys(); return s ? s->pointerPosition() : Vec2(0, 0); }
+bool Input::pointerDown() {
+  InputSystem* s = Sys();
+  return s && s->pointerDown();
+}
+bool Input::pointerHeld() {
+  InputSystem* s = Sys();
+  return s && s->pointerHeld();
+}
+bool Input::pointerUp() {
+  InputSystem* s = Sys();
+  return s && s->pointerUp();
+}
+Vec2 Input::pointerPosition() {
+  InputSystem* s = Sys();
+  return s ? s->pointerPosition() : Vec2(0, 0);
+}
 
-bool Input::GetKey(Key k) { InputSystem* s = Sys(); return s && s->key(k).held; }
-bool Input::GetKeyDown(Key k) { InputSystem* s = Sys(); return s && s->key(k).down; }
-bool Input::GetKeyUp(Key k) { InputSystem* s = Sys(); return s && s->key(k).up; }
-bool Input::backKeyDown() { return GetKeyDown(Key::Escape) || GetKeyDown(Key::AndroidBack); }
+bool Input::GetKey(Key k) {
+  InputSystem* s = Sys();
+  return s && s->key(k).held;
+}
+bool Input::GetKeyDown(Key k) {
+  InputSystem* s = Sys();
+  return s && s->key(k).down;
+}
+bool Input::GetKeyUp(Key k) {
+  InputSystem* s = Sys();
+  return s && s->key(k).up;
+}
+bool Input::backKeyDown() {
+  return GetKeyDown(Key::Escape) || GetKeyDown(Key::AndroidBack);
+}
 
-bool Input::GetMouseButton(int b) { InputSystem* s = Sys(); return s && s->mouseButton(b).held; }
-bool Input::GetMouseButtonDown(int b) { InputSystem* s = Sys(); return s && s->mouseButton(b).down; }
-bool Input::GetMouseButtonUp(int b) { InputSystem* s = Sys(); return s && s->mouseButton(b).up; }
-Vec2 Input::mousePosition() { InputSystem* s = Sys(); return s ? s->mousePosition() : Vec2(0, 0); }
-Vec2 Input::mouseScrollDelta() { InputSystem* s = Sys(); return s ? s->wheel() : Vec2(0, 0); }
+bool Input::GetMouseButton(int b) {
+  InputSystem* s = Sys();
+  return s && s->mouseButton(b).held;
+}
+bool Input::GetMouseButtonDown(int b) {
+  InputSystem* s = Sys();
+  return s && s->mouseButton(b).down;
+}
+bool Input::GetMouseButtonUp(int b) {
+  InputSystem* s = Sys();
+  return s && s->mouseButton(b).up;
+}
+Vec2 Input::mousePosition() {
+  InputSystem* s = Sys();
+  return s ? s->mousePosition() : Vec2(0, 0);
+}
+Vec2 Input::mouseScrollDelta() {
+  InputSystem* s = Sys();
+  return s ? s->wheel() : Vec2(0, 0);
+}
 
-bool Input::GetButton(const std::string& n) { InputSystem* s = Sys(); return s && s->buttonHeld(n); }
-bool Input::GetButtonDown(const std::string& n) { InputSystem* s = Sys(); return s && s->buttonDown(n); }
-bool Input::GetButtonUp(const std::string& n) { InputSystem* s = Sys(); return s && s->buttonUp(n); }
-float Input::GetAxis(const std::string& n) { InputSystem* s = Sys(); return s ? s->axis(n) : 0; }
-float Input::GetAxisRaw(const std::string& n) { InputSystem* s = Sys(); return s ? s->axisRaw(n) : 0; }
+bool Input::GetButton(const std::string& n) {
+  InputSystem* s = Sys();
+  return s && s->buttonHeld(n);
+}
+bool Input::GetButtonDown(const std::string& n) {
+  InputSystem* s = Sys();
+  return s && s->buttonDown(n);
+}
+bool Input::GetButtonUp(const std::string& n) {
+  InputSystem* s = Sys();
+  return s && s->buttonUp(n);
+}
+float Input::GetAxis(const std::string& n) {
+  InputSystem* s = Sys();
+  return s ? s->axis(n) : 0;
+}
+float Input::GetAxisRaw(const std::string& n) {
+  InputSystem* s = Sys();
+  return s ? s->axisRaw(n) : 0;
+}
 
-int Input::gamepadCount() { InputSystem* s = Sys(); return s ? s->gamepadCount() : 0; }
+int Input::gamepadCount() {
+  InputSystem* s = Sys();
+  return s ? s->gamepadCount() : 0;
+}
 bool Input::GetGamepadButton(GamepadButton b, int pad) {
   InputSystem* s = Sys();
   return s && s->padButton(b, pad).held;

@@ -83,7 +83,8 @@ std::string WithoutSpaces(std::string s) {
   return s;
 }
 
-[[noreturn]] void Fail(const std::string& label, const std::string& entry, const std::string& what) {
+[[noreturn]] void Fail(const std::string& label, const std::string& entry,
+                       const std::string& what) {
   throw LoadError(label + ": entry \"" + entry + "\": " + what);
 }
 
@@ -124,13 +125,18 @@ bool InputConfig::ParseSource(const std::string& text, InputSource& out) {
   if (s.empty()) return false;
   if (s.rfind("mouse ", 0) == 0) {
     const std::string rest = s.substr(6);
-    if (rest == "x") out = {InputSource::MouseAxis, InputSource::kMouseX};
-    else if (rest == "y") out = {InputSource::MouseAxis, InputSource::kMouseY};
-    else if (rest == "wheel" || rest == "wheel y") out = {InputSource::MouseAxis, InputSource::kWheelY};
-    else if (rest == "wheel x") out = {InputSource::MouseAxis, InputSource::kWheelX};
+    if (rest == "x")
+      out = {InputSource::MouseAxis, InputSource::kMouseX};
+    else if (rest == "y")
+      out = {InputSource::MouseAxis, InputSource::kMouseY};
+    else if (rest == "wheel" || rest == "wheel y")
+      out = {InputSource::MouseAxis, InputSource::kWheelY};
+    else if (rest == "wheel x")
+      out = {InputSource::MouseAxis, InputSource::kWheelX};
     else if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '4')
       out = {InputSource::MouseButton, rest[0] - '0'};
-    else return false;
+    else
+      return false;
     return true;
   }
   if (s.rfind("gamepad ", 0) == 0) {
@@ -165,15 +171,24 @@ InputConfig InputConfig::Parse(const nlohmann::json& doc, const std::string& lab
       b.positive = Sources(v, label, name);
     } else if (v.is_object()) {
       for (const auto& [key, value] : v.items()) {
-        if (key == "positive") b.positive = Sources(value, label, name);
-        else if (key == "negative") b.negative = Sources(value, label, name);
-        else if (key == "deadZone") b.deadZone = Number(value, key, label, name);
-        else if (key == "sensitivity") b.sensitivity = Number(value, key, label, name);
-        else if (key == "gravity") b.gravity = Number(value, key, label, name);
-        else if (key == "scale") b.scale = Number(value, key, label, name);
-        else if (key == "snap") b.snap = Flag(value, key, label, name);
-        else if (key == "invert") b.invert = Flag(value, key, label, name);
-        else Fail(label, name, "unknown key \"" + key + "\"");
+        if (key == "positive")
+          b.positive = Sources(value, label, name);
+        else if (key == "negative")
+          b.negative = Sources(value, label, name);
+        else if (key == "deadZone")
+          b.deadZone = Number(value, key, label, name);
+        else if (key == "sensitivity")
+          b.sensitivity = Number(value, key, label, name);
+        else if (key == "gravity")
+          b.gravity = Number(value, key, label, name);
+        else if (key == "scale")
+          b.scale = Number(value, key, label, name);
+        else if (key == "snap")
+          b.snap = Flag(value, key, label, name);
+        else if (key == "invert")
+          b.invert = Flag(value, key, label, name);
+        else
+          Fail(label, name, "unknown key \"" + key + "\"");
       }
     } else {
       Fail(label, name, "expected a source, a list of sources or an object, got " + v.dump());
@@ -186,7 +201,8 @@ InputConfig InputConfig::Parse(const nlohmann::json& doc, const std::string& lab
 }
 
 InputConfig InputConfig::Defaults() {
-  static const InputConfig defaults = Parse(nlohmann::json::parse(kDefaults), "built-in input bindings");
+  static const InputConfig defaults =
+      Parse(nlohmann::json::parse(kDefaults), "built-in input bindings");
   return defaults;
 }
 

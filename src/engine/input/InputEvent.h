@@ -9,10 +9,21 @@ namespace engine {
 // scripted input are both turned into these, so a script drives exactly the code a player does.
 struct InputEvent {
   enum Kind {
-    FingerDown, FingerMove, FingerUp, FingerCancel,
-    MouseMove, MouseButtonDown, MouseButtonUp, Wheel,
-    KeyDown, KeyUp,
-    PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxis,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    FingerCancel,
+    MouseMove,
+    MouseButtonDown,
+    MouseButtonUp,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    PadAdded,
+    PadRemoved,
+    PadButtonDown,
+    PadButtonUp,
+    PadAxis,
     ReleaseAll,  // focus lost: nothing stays held
   };
   Kind kind = MouseMove;

@@ -43,12 +43,18 @@ Vec2 ToScreen(Uint32 windowId, float x, float y) {
 
 int MouseButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
   }
 }
 
@@ -94,7 +100,8 @@ void InputSystem::OnSdlEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return;
-      out.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseButtonDown : InputEvent::MouseButtonUp;
+      out.kind =
+          e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseButtonDown : InputEvent::MouseButtonUp;
       out.code = MouseButtonIndex(e.button.button);
       if (out.code < 0) return;
       out.position = ToScreen(e.button.windowID, static_cast<float>(e.button.x),
@@ -112,9 +119,9 @@ void InputSystem::OnSdlEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse's echo
       const Vec2 screen = Runtime::Current().screenSize;
-      out.kind = e.type == SDL_FINGERDOWN   ? InputEvent::FingerDown
-                 : e.type == SDL_FINGERUP   ? InputEvent::FingerUp
-                                            : InputEvent::FingerMove;
+      out.kind = e.type == SDL_FINGERDOWN ? InputEvent::FingerDown
+                 : e.type == SDL_FINGERUP ? InputEvent::FingerUp
+                                          : InputEvent::FingerMove;
       out.id = static_cast<std::int64_t>(e.tfinger.fingerId);
       out.position = {e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y};
       break;
@@ -146,7 +153,8 @@ void InputSystem::OnSdlEvent(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      out.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::PadButtonDown : InputEvent::PadButtonUp;
+      out.kind =
+          e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::PadButtonDown : InputEvent::PadButtonUp;
       out.id = e.cbutton.which;
       out.code = e.cbutton.button;
       break;
@@ -255,10 +263,18 @@ void InputSystem::ReleaseAll() {
 
 void InputSystem::Apply(const InputEvent& e) {
   switch (e.kind) {
-    case InputEvent::FingerDown: FingerDown(e.id, e.position); break;
-    case InputEvent::FingerMove: FingerMove(e.id, e.position); break;
-    case InputEvent::FingerUp: FingerEnd(e.id, e.position, false); break;
-    case InputEvent::FingerCancel: FingerEnd(e.id, e.position, true); break;
+    case InputEvent::FingerDown:
+      FingerDown(e.id, e.position);
+      break;
+    case InputEvent::FingerMove:
+      FingerMove(e.id, e.position);
+      break;
+    case InputEvent::FingerUp:
+      FingerEnd(e.id, e.position, false);
+      break;
+    case InputEvent::FingerCancel:
+      FingerEnd(e.id, e.position, true);
+      break;
     case InputEvent::MouseMove:
       if (mouseSeen_) mouseDelta_ += e.position - mousePosition_;
       mousePosition_ = e.position;
@@ -278,12 +294,16 @@ void InputSystem::Apply(const InputEvent& e) {
       mouseButtons_[static_cast<std::size_t>(e.code)].Release();
       if (e.code == 0) FingerEnd(kMouseFinger, e.position, false);
       break;
-    case InputEvent::Wheel: wheel_ += e.position; break;
+    case InputEvent::Wheel:
+      wheel_ += e.position;
+      break;
     case InputEvent::KeyDown:
     case InputEvent::KeyUp:
       if (e.code <= 0 || e.code >= kKeyCount) break;
-      if (e.kind == InputEvent::KeyDown) keys_[static_cast<std::size_t>(e.code)].Press();
-      else keys_[static_cast<std::size_t>(e.code)].Release();
+      if (e.kind == InputEvent::KeyDown)
+        keys_[static_cast<std::size_t>(e.code)].Press();
+      else
+        keys_[static_cast<std::size_t>(e.code)].Release();
       break;
     case InputEvent::PadAdded:
       if (!FindPad(e.id)) {
@@ -304,15 +324,19 @@ void InputSystem::Apply(const InputEvent& e) {
     case InputEvent::PadButtonUp:
       if (Pad* p = FindPad(e.id); p && e.code >= 0 && e.code < kGamepadButtonCount) {
         ButtonState& b = p->buttons[static_cast<std::size_t>(e.code)];
-        if (e.kind == InputEvent::PadButtonDown) b.Press();
-        else b.Release();
+        if (e.kind == InputEvent::PadButtonDown)
+          b.Press();
+        else
+          b.Release();
       }
       break;
     case InputEvent::PadAxis:
       if (Pad* p = FindPad(e.id); p && e.code >= 0 && e.code < kGamepadAxisCount)
         p->axes[static_cast<std::size_t>(e.code)] = std::clamp(e.value, -1.0f, 1.0f);
       break;
-    case InputEvent::ReleaseAll: ReleaseAll(); break;
+    case InputEvent::ReleaseAll:
+      ReleaseAll();
+      break;
   }
 }
 
@@ -372,12 +396,17 @@ void InputSystem::UpdatePointer() {
 
 bool InputSystem::SourceHeld(const InputSource& s) const {
   switch (s.kind) {
-    case InputSource::Key: return s.code > 0 && s.code < kKeyCount && keys_[static_cast<std::size_t>(s.code)].held;
-    case InputSource::MouseButton: return mouseButtons_[static_cast<std::size_t>(s.code)].held;
-    case InputSource::PadButton: return padButton(static_cast<GamepadButton>(s.code), -1).held;
+    case InputSource::Key:
+      return s.code > 0 && s.code < kKeyCount && keys_[static_cast<std::size_t>(s.code)].held;
+    case InputSource::MouseButton:
+      return mouseButtons_[static_cast<std::size_t>(s.code)].held;
+    case InputSource::PadButton:
+      return padButton(static_cast<GamepadButton>(s.code), -1).held;
     // A trigger or stick bound as a button counts as held past half way.
-    case InputSource::PadAxis: return std::fabs(padAxis(static_cast<GamepadAxis>(s.code), -1)) >= 0.5f;
-    case InputSource::MouseAxis: return false;
+    case InputSource::PadAxis:
+      return std::fabs(padAxis(static_cast<GamepadAxis>(s.code), -1)) >= 0.5f;
+    case InputSource::MouseAxis:
+      return false;
   }
   return false;
 }
@@ -385,11 +414,16 @@ bool InputSystem::SourceHeld(const InputSource& s) const {
 float InputSystem::SourceValue(const InputSource& s, float deadZone, float scale) const {
   if (s.kind == InputSource::MouseAxis) {
     switch (s.code) {
-      case InputSource::kMouseX: return mouseDelta_.x * scale;
-      case InputSource::kMouseY: return mouseDelta_.y * scale;
-      case InputSource::kWheelY: return wheel_.y * scale;
-      case InputSource::kWheelX: return wheel_.x * scale;
-      default: return 0;
+      case InputSource::kMouseX:
+        return mouseDelta_.x * scale;
+      case InputSource::kMouseY:
+        return mouseDelta_.y * scale;
+      case InputSource::kWheelY:
+        return wheel_.y * scale;
+      case InputSource::kWheelX:
+        return wheel_.x * scale;
+      default:
+        return 0;
     }
   }
   if (s.kind == InputSource::PadAxis)
@@ -402,24 +436,26 @@ void InputSystem::UpdateNamed(float dt) {
   for (std::size_t i = 0; i < bindings.size(); ++i) {
     const InputBinding& b = bindings[i];
     Named& n = named_[i];
-    bool pos = false, neg = false;
+    // Keys and buttons make the digital part (-1, 0, 1); sticks, triggers and the mouse the
+    // analog part, of which the one farthest from rest counts. An analog source held past half
+    // way also holds the input as a button.
+    bool keyPos = false, keyNeg = false, analogHeld = false;
     float analog = 0;
-    auto take = [&](const InputSource& s, float sign, bool& heldFlag) {
-      if (s.analog()) {
-        const float v = sign * SourceValue(s, b.deadZone, b.scale);
-        if (std::fabs(v) > std::fabs(analog)) analog = v;
+    auto scan = [&](const std::vector<InputSource>& list, float sign, bool& keyHeld) {
+      for (const InputSource& s : list) {
+        if (s.analog()) {
+          const float v = sign * SourceValue(s, b.deadZone, b.scale);
+          if (std::fabs(v) > std::fabs(analog)) analog = v;
+          if (SourceHeld(s)) analogHeld = true;
+        } else if (SourceHeld(s)) {
+          keyHeld = true;
+        }
       }
-      if (SourceHeld(s)) heldFlag = true;
     };
-    for (const InputSource& s : b.positive) take(s, 1, pos);
-    for (const InputSource& s : b.negative) take(s, -1, neg);
-    // Analog sources held past half way mark the input held but do not add to the key part.
-    bool held = pos || neg;
-    float digital = 0;
-    for (const InputSource& s : b.positive)
-      if (!s.analog() && SourceHeld(s)) digital = 1;
-    for (const InputSource& s : b.negative)
-      if (!s.analog() && SourceHeld(s)) digital -= 1;
+    scan(b.positive, 1, keyPos);
+    scan(b.negative, -1, keyNeg);
+    bool held = keyPos || keyNeg || analogHeld;
+    const float digital = (keyPos ? 1.0f : 0.0f) - (keyNeg ? 1.0f : 0.0f);
     if (digital != 0 && b.snap && n.smooth * digital < 0) n.smooth = 0;
     n.smooth = digital != 0 ? MoveTowards(n.smooth, digital, b.sensitivity * dt)
                             : MoveTowards(n.smooth, 0, b.gravity * dt);
@@ -481,7 +517,9 @@ const ButtonState& InputSystem::mouseButton(int button) const {
 ButtonState InputSystem::padButton(GamepadButton b, int pad) const {
   const auto index = static_cast<std::size_t>(b);
   if (index >= static_cast<std::size_t>(kGamepadButtonCount)) return {};
-  if (pad >= 0) return pad < gamepadCount() ? pads_[static_cast<std::size_t>(pad)].buttons[index] : ButtonState{};
+  if (pad >= 0)
+    return pad < gamepadCount() ? pads_[static_cast<std::size_t>(pad)].buttons[index]
+                                : ButtonState{};
   ButtonState any;
   bool anyUp = false;
   for (const Pad& p : pads_) {

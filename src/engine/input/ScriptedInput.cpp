@@ -29,7 +29,9 @@ void ScriptedInput::TouchCancel(int finger) {
   Push(Make(InputEvent::FingerCancel, kScriptFingerBase + finger, 0, {}));
 }
 
-void ScriptedInput::MouseMove(Vec2 p) { Push(Make(InputEvent::MouseMove, 0, 0, p)); }
+void ScriptedInput::MouseMove(Vec2 p) {
+  Push(Make(InputEvent::MouseMove, 0, 0, p));
+}
 void ScriptedInput::MouseDown(int button, Vec2 p) {
   Push(Make(InputEvent::MouseMove, 0, 0, p));
   Push(Make(InputEvent::MouseButtonDown, 0, button, p));
@@ -38,12 +40,16 @@ void ScriptedInput::MouseUp(int button, Vec2 p) {
   Push(Make(InputEvent::MouseMove, 0, 0, p));
   Push(Make(InputEvent::MouseButtonUp, 0, button, p));
 }
-void ScriptedInput::Scroll(Vec2 notches) { Push(Make(InputEvent::Wheel, 0, 0, notches)); }
+void ScriptedInput::Scroll(Vec2 notches) {
+  Push(Make(InputEvent::Wheel, 0, 0, notches));
+}
 
 void ScriptedInput::KeyDown(Key key) {
   Push(Make(InputEvent::KeyDown, 0, static_cast<int>(key), {}));
 }
-void ScriptedInput::KeyUp(Key key) { Push(Make(InputEvent::KeyUp, 0, static_cast<int>(key), {})); }
+void ScriptedInput::KeyUp(Key key) {
+  Push(Make(InputEvent::KeyUp, 0, static_cast<int>(key), {}));
+}
 
 void ScriptedInput::EnsurePad() {
   if (padAdded_) return;

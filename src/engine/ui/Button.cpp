@@ -23,7 +23,9 @@ const bool registered = Register<Button>("Button", [](TypeBuilder<Button>& t) {
 bool Has(const std::vector<int>& ids, int id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
-void Drop(std::vector<int>& ids, int id) { std::erase(ids, id); }
+void Drop(std::vector<int>& ids, int id) {
+  std::erase(ids, id);
+}
 
 void InvokeAll(const std::vector<Binding>& bindings, GameObject* sender) {
   // A copy: a handler may change the button's bindings (or destroy it).
@@ -38,13 +40,19 @@ void Button::Awake() {
 }
 
 void Button::OnDisable() {
+  // A button hidden under a finger never hears that finger lift: end the hold now, so that
+  // whatever onPress started (a held fire button) does not stay on.
+  const bool wasHeld = !pressedByInteractable_.empty();
   pressing_.clear();
   over_.clear();
   pressedByInteractable_.clear();
   ApplyLook();
+  if (wasHeld) InvokeAll(onRelease, &gameObject());
 }
 
-void Button::LateUpdate() { ApplyLook(); }
+void Button::LateUpdate() {
+  ApplyLook();
+}
 
 bool Button::pressedLook() const {
   if (!interactable) return false;

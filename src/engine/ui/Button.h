@@ -11,10 +11,10 @@ namespace engine {
 // A push control. A click (press and release over the button) calls every onClick binding
 // with the button's object as the sender; onPress and onRelease fire when a finger goes down
 // on it and when that finger lifts, wherever it lifts (an on-screen fire button holds from one
-// to the other). While a finger that pressed it is over it the button looks pressed: its
-// graphic is tinted pressedColor and it is scaled by pressedScale. A button that is not
-// interactable looks disabledColor and calls nothing, except the release of a press that began
-// while it was interactable.
+// to the other; a button hidden or disabled while held releases then). While a finger that pressed
+// it is over it the button looks pressed: its graphic is tinted pressedColor and it is scaled by
+// pressedScale. A button that is not interactable looks disabledColor and calls nothing, except the
+// release of a press that began while it was interactable.
 //
 // In files: {"type": "Button", "onClick": [{"target": "HUD", "operation": "Pause_OnClick"}]}
 class Button final : public Component, public PointerHandler {
@@ -47,8 +47,8 @@ class Button final : public Component, public PointerHandler {
 
  private:
   void ApplyLook();
-  std::vector<int> pressing_;   // pointers that went down on it
-  std::vector<int> over_;       // pointers over it
+  std::vector<int> pressing_;  // pointers that went down on it
+  std::vector<int> over_;      // pointers over it
   std::vector<int> pressedByInteractable_;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
@@ -28,22 +29,49 @@ const bool registered = Register<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
   t.Field("sortOrder", &Canvas::sortOrder);
 });
 
+// One look at an object's components: its layout and the graphics to draw or hit (up to
+// eight; a UI object has one or two). The type checks skip a dynamic_cast for the components
+// every UI object has.
+struct UiParts {
+  static constexpr int kMax = 8;
+  const RectTransform* rect = nullptr;
+  const Graphic* graphics[kMax] = {};
+  int count = 0;
+};
+UiParts PartsOf(const GameObject& g) {
+  UiParts parts;
+  const TypeInfo* transformType = &TypeOf<Transform>();
+  const TypeInfo* rectType = &TypeOf<RectTransform>();
+  for (const auto& c : g.components()) {
+    const TypeInfo* type = &c->type();
+    if (type == transformType) continue;
+    if (type == rectType) {
+      if (!parts.rect) parts.rect = static_cast<const RectTransform*>(c.get());
+      continue;
+    }
+    if (auto* graphic = dynamic_cast<const Graphic*>(c.get());
+        graphic && parts.count < UiParts::kMax && graphic->isActiveAndEnabled())
+      parts.graphics[parts.count++] = graphic;
+  }
+  return parts;
+}
+
 // Pre-order over the active objects below `g`, each with its placement: the order graphics
 // are drawn in, so later ones are on top.
 template <class F>
-void Walk(const GameObject& g, const RectTransform::Placement& p, F& f) {
-  f(g, p);
+void Walk(const GameObject& g, const UiParts& parts, const RectTransform::Placement& p, F& f) {
+  f(g, parts, p);
   for (const Transform* child : g.transform().children()) {
     const GameObject& c = child->gameObject();
-    if (c.activeInHierarchy()) Walk(c, RectTransform::Place(c, p), f);
+    if (!c.activeInHierarchy()) continue;
+    const UiParts childParts = PartsOf(c);
+    Walk(c, childParts, RectTransform::Place(c, childParts.rect, p), f);
   }
 }
 
 template <class F>
-void ForEachGraphic(const GameObject& g, F&& f) {
-  for (const auto& c : g.components())
-    if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->isActiveAndEnabled())
-      f(*graphic);
+void WalkCanvas(const Canvas& canvas, F&& f) {
+  Walk(canvas.gameObject(), PartsOf(canvas.gameObject()), canvas.RootPlacement(), f);
 }
 }  // namespace
 
@@ -66,24 +94,29 @@ RectTransform::Placement Canvas::RootPlacement() const {
   return p;
 }
 
-int Canvas::drawOrder() const { return std::clamp(sortOrder, -(Gui::kOrder - 1), Gui::kOrder - 1); }
+int Canvas::drawOrder() const {
+  return std::clamp(sortOrder, -(Gui::kOrder - 1), Gui::kOrder - 1);
+}
 
 void Canvas::Draw() const {
   const int order = drawOrder();
-  auto draw = [order](const GameObject& g, const RectTransform::Placement& p) {
-    ForEachGraphic(g, [&](const Graphic& graphic) { graphic.Draw(p, order); });
-  };
-  Walk(gameObject(), RootPlacement(), draw);
+  WalkCanvas(*this,
+             [order](const GameObject&, const UiParts& parts, const RectTransform::Placement& p) {
+               for (int i = 0; i < parts.count; ++i) parts.graphics[i]->Draw(p, order);
+             });
 }
 
 GameObject* Canvas::Raycast(Vec2 screen) const {
   const GameObject* top = nullptr;
-  auto test = [&](const GameObject& g, const RectTransform::Placement& p) {
-    ForEachGraphic(g, [&](const Graphic& graphic) {
-      if (graphic.raycastTarget && p.Screen().Contains(screen)) top = &g;
-    });
-  };
-  Walk(gameObject(), RootPlacement(), test);
+  WalkCanvas(*this,
+             [&](const GameObject& g, const UiParts& parts, const RectTransform::Placement& p) {
+               for (int i = 0; i < parts.count; ++i) {
+                 if (parts.graphics[i]->raycastTarget && p.Screen().Contains(screen)) {
+                   top = &g;
+                   break;
+                 }
+               }
+             });
   return const_cast<GameObject*>(top);
 }
 

@@ -82,7 +82,8 @@ std::vector<Canvas*> EventSystem::SortedCanvases() const {
     if (Canvas* c = r.get(); c && c->isActiveAndEnabled() && c->IsRoot())
       live.emplace_back(HierarchyKey(c->gameObject()), c);
   std::stable_sort(live.begin(), live.end(), [](const auto& a, const auto& b) {
-    if (a.second->sortOrder != b.second->sortOrder) return a.second->sortOrder < b.second->sortOrder;
+    if (a.second->sortOrder != b.second->sortOrder)
+      return a.second->sortOrder < b.second->sortOrder;
     return a.first < b.first;
   });
   std::vector<Canvas*> out;
@@ -105,7 +106,9 @@ void EventSystem::Render() {
   for (Canvas* c : SortedCanvases()) c->Draw();
 }
 
-void EventSystem::SceneUnloading(Scene&) { pointers_.clear(); }
+void EventSystem::SceneUnloading(Scene&) {
+  pointers_.clear();
+}
 
 void EventSystem::UpdateUI() {
   std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });

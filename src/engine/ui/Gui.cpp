@@ -9,7 +9,9 @@ void Gui::Label(const Rect2& rect, std::string_view text, const TextStyle& style
   Draw2D::Text(text, rect, style, kOrder);
 }
 
-void Gui::Box(const Rect2& rect, const Color& color) { Draw2D::Quad(rect, color, {}, {0, 0, 1, 1}, kOrder); }
+void Gui::Box(const Rect2& rect, const Color& color) {
+  Draw2D::Quad(rect, color, {}, {0, 0, 1, 1}, kOrder);
+}
 
 void Gui::DrawTexture(const Rect2& rect, std::shared_ptr<Texture> texture, const Color& tint) {
   Draw2D::Quad(rect, tint, std::move(texture), {0, 0, 1, 1}, kOrder);

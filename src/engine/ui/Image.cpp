@@ -36,7 +36,8 @@ const bool registered = Register<Image>("Image", [](TypeBuilder<Image>& t) {
 void DrawSliced(const Rect2& r, const Color& c, const std::shared_ptr<Texture>& tex,
                 const Vec4& border, Vec2 scale, int order) {
   const float tw = static_cast<float>(tex->width()), th = static_cast<float>(tex->height());
-  float l = border.x * scale.x, b = border.y * scale.y, rr = border.z * scale.x, t = border.w * scale.y;
+  float l = border.x * scale.x, b = border.y * scale.y, rr = border.z * scale.x,
+        t = border.w * scale.y;
   // A rectangle smaller than its borders shrinks them in proportion instead of overlapping.
   if (l + rr > r.w && l + rr > 0) {
     const float k = r.w / (l + rr);

@@ -11,15 +11,14 @@
 
 namespace engine {
 namespace {
-const bool registered =
-    Register<RectTransform>("RectTransform", [](TypeBuilder<RectTransform>& t) {
-      t.Field("anchorMin", &RectTransform::anchorMin);
-      t.Field("anchorMax", &RectTransform::anchorMax);
-      t.Field("pivot", &RectTransform::pivot);
-      t.Field("sizeDelta", &RectTransform::sizeDelta);
-      t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-      t.Field("scale", &RectTransform::scale);
-    });
+const bool registered = Register<RectTransform>("RectTransform", [](TypeBuilder<RectTransform>& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin);
+  t.Field("anchorMax", &RectTransform::anchorMax);
+  t.Field("pivot", &RectTransform::pivot);
+  t.Field("sizeDelta", &RectTransform::sizeDelta);
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+  t.Field("scale", &RectTransform::scale);
+});
 }  // namespace
 
 Rect2 RectTransform::Placement::Screen() const {
@@ -30,7 +29,11 @@ Rect2 RectTransform::Placement::Screen() const {
 }
 
 RectTransform::Placement RectTransform::Place(const GameObject& object, const Placement& parent) {
-  const RectTransform* rt = object.GetComponent<RectTransform>();
+  return Place(object, object.GetComponent<RectTransform>(), parent);
+}
+
+RectTransform::Placement RectTransform::Place(const GameObject& object, const RectTransform* rt,
+                                              const Placement& parent) {
   if (!rt) return parent;
   const Rect2& p = parent.rect;
   const Vec2 lo{p.x + rt->anchorMin.x * p.w, p.y + rt->anchorMin.y * p.h};
@@ -39,8 +42,7 @@ RectTransform::Placement RectTransform::Place(const GameObject& object, const Pl
   const Transform& t = object.transform();
   const Vec2 pivotAt = lo + (hi - lo) * rt->pivot + rt->anchoredPosition +
                        Vec2(t.localPosition().x, t.localPosition().y);
-  const Vec2 ownScale =
-      rt->scale * Vec2(t.localScale().x, t.localScale().y) * rt->feedbackScale;
+  const Vec2 ownScale = rt->scale * Vec2(t.localScale().x, t.localScale().y) * rt->feedbackScale;
   Placement out;
   out.origin = parent.ToScreen(pivotAt);
   out.scale = parent.scale * ownScale;

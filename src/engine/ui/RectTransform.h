@@ -39,6 +39,9 @@ class RectTransform final : public Component {
 
   // Placement of an object (with or without a RectTransform) inside its parent's placement.
   static Placement Place(const GameObject& object, const Placement& parent);
+  // The same with the object's RectTransform (or null) already in hand.
+  static Placement Place(const GameObject& object, const RectTransform* rt,
+                         const Placement& parent);
   // This object's placement, walking up to its canvas (a screen of scale 1 when there is none).
   // Costs one step per ancestor; the canvas walk uses Place directly.
   Placement placement() const;

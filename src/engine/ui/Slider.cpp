@@ -10,7 +10,8 @@ namespace engine {
 
 template <>
 struct EnumNames<SliderDirection> {
-  static constexpr const char* kNames[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+  static constexpr const char* kNames[] = {"LeftToRight", "RightToLeft", "BottomToTop",
+                                           "TopToBottom"};
   static constexpr const char* const* names = kNames;
   static constexpr int count = 4;
 };
@@ -35,7 +36,8 @@ void InvokeWithValue(const Binding& b, float v, GameObject* sender) {
   GameObject* g = b.target.get();
   if (!g) return;
   const std::size_t dot = b.operation.find('.');
-  const std::string typeName = dot == std::string::npos ? std::string() : b.operation.substr(0, dot);
+  const std::string typeName =
+      dot == std::string::npos ? std::string() : b.operation.substr(0, dot);
   const std::string op = dot == std::string::npos ? b.operation : b.operation.substr(dot + 1);
   std::vector<Ref<Component>> receivers;
   for (const auto& c : g->components())
@@ -46,8 +48,10 @@ void InvokeWithValue(const Binding& b, float v, GameObject* sender) {
     if (!c) continue;
     const OperationInfo* info = c->type().FindOperation(op);
     Arg a;
-    if (info->arg == ArgKind::Float || info->arg == ArgKind::Int) a = v;
-    else if (info->arg == ArgKind::Object) a = sender;
+    if (info->arg == ArgKind::Float || info->arg == ArgKind::Int)
+      a = v;
+    else if (info->arg == ArgKind::Object)
+      a = sender;
     info->call(*c, a);
   }
 }
@@ -96,7 +100,9 @@ float Slider::TrackFraction(Vec2 screen) const {
   return reversed() ? 1 - t : t;
 }
 
-float Slider::ValueAt(Vec2 screen) const { return std::clamp(TrackFraction(screen), 0.0f, 1.0f); }
+float Slider::ValueAt(Vec2 screen) const {
+  return std::clamp(TrackFraction(screen), 0.0f, 1.0f);
+}
 
 void Slider::OnPointerDown(const PointerEvent& e) {
   if (!interactable) return;

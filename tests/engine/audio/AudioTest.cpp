@@ -86,7 +86,8 @@ std::string Ogg(bool opus, int channels, std::uint32_t rate, std::uint64_t lastG
     Put32(head, rate);
     head += std::string(15, '\0');
   }
-  return OggPage(0, head) + OggPage(lastGranule / 2, std::string(8, 'x')) + OggPage(lastGranule, "end!");
+  return OggPage(0, head) + OggPage(lastGranule / 2, std::string(8, 'x')) +
+         OggPage(lastGranule, "end!");
 }
 
 void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
@@ -124,7 +125,7 @@ TEST(AudioClipProbe, LengthComesFromTheHeader) {
 class AudioSources : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(sounds.path() / "Sound" / "Shot.wav", Wav(8000, 1, 4000));   // 0.5 s
+    WriteFile(sounds.path() / "Sound" / "Shot.wav", Wav(8000, 1, 4000));         // 0.5 s
     WriteFile(sounds.path() / "Sound" / "Click.ogg", Ogg(false, 1, 8000, 800));  // 0.1 s
     roots = engine::Resources::Roots();
     std::vector<std::filesystem::path> withSounds{sounds.path()};
@@ -139,10 +140,12 @@ class AudioSources : public ::testing::Test {
   void Load(json sourceFields, json cameraAt = {0, 0, 0}) {
     json source = {{"type", "AudioSource"}};
     source.update(sourceFields);
-    const json doc = {{"objects",
-                       {{{"name", "Camera"}, {"tag", "MainCamera"}, {"transform", {{"position", cameraAt}}}},
-                        {{"name", "Gun"}, {"components", {source}}}}}};
-    h.BuildScene("audio", [&](engine::Scene& s) { engine::SceneLoader::LoadJson(doc, "audio", s); });
+    const json doc = {
+        {"objects",
+         {{{"name", "Camera"}, {"tag", "MainCamera"}, {"transform", {{"position", cameraAt}}}},
+          {{"name", "Gun"}, {"components", {source}}}}}};
+    h.BuildScene("audio",
+                 [&](engine::Scene& s) { engine::SceneLoader::LoadJson(doc, "audio", s); });
   }
   AudioSource& Gun() { return h.Get<AudioSource>("Gun"); }
 
@@ -242,8 +245,8 @@ TEST_F(AudioSources, RollOffIsLinearBetweenMinAndMaxDistance) {
   const struct {
     float blend, distance, rollOff;
   } cases[] = {
-      {1, 0.5f, 1}, {1, 1, 1}, {1, 251, 0.5f}, {1, 401, 0.2f}, {1, 501, 0}, {1, 900, 0},
-      {0.5f, 251, 0.75f}, {0, 900, 1},
+      {1, 0.5f, 1}, {1, 1, 1},   {1, 251, 0.5f},     {1, 401, 0.2f},
+      {1, 501, 0},  {1, 900, 0}, {0.5f, 251, 0.75f}, {0, 900, 1},
   };
   for (const auto& c : cases) {
     Gun().spatialBlend = c.blend;

@@ -36,7 +36,7 @@ class NamedInputs : public ::testing::Test {
     engine::Time::Reset();
     in = std::make_unique<InputSystem>(true, Write(dir, R"({"inputs": {
       "Steer": {"positive": ["gamepad leftx"], "deadZone": 0.1},
-      "Walk":  {"negative": ["a"], "positive": ["d"], "sensitivity": 3, "gravity": 6},
+      "Walk":  {"negative": ["a", "left"], "positive": ["d"], "sensitivity": 3, "gravity": 6},
       "Fire":  ["left ctrl", "gamepad righttrigger"],
       "Look":  {"positive": ["mouse x"], "scale": 0.5, "invert": true},
       "Wheel": "mouse wheel"
@@ -83,12 +83,19 @@ TEST_F(NamedInputs, KeyAxisIsSmoothedTowardsTheKeyAndBack) {
   Frame();
   EXPECT_NEAR(in->axis("Walk"), -0.05f, 1e-4);
   EXPECT_EQ(in->axisRaw("Walk"), -1);
+
+  in->script().KeyDown(Key::Left);
+  Frame();
+  EXPECT_EQ(in->axisRaw("Walk"), -1) << "two keys for one direction are still one step";
+  in->script().KeyDown(Key::D);
+  Frame();
+  EXPECT_EQ(in->axisRaw("Walk"), 0) << "both directions cancel";
 }
 
 TEST_F(NamedInputs, ButtonsMouseAxesAndScriptedAxes) {
   auto fire = [&] {
-    return std::string(in->buttonDown("Fire") ? "down " : "") + (in->buttonHeld("Fire") ? "held " : "") +
-           (in->buttonUp("Fire") ? "up" : "");
+    return std::string(in->buttonDown("Fire") ? "down " : "") +
+           (in->buttonHeld("Fire") ? "held " : "") + (in->buttonUp("Fire") ? "up" : "");
   };
   in->script().KeyDown(Key::LeftControl);
   Frame();
@@ -144,8 +151,10 @@ TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsWithOneLine) {
       {R"({"keys": {}})", {"expected {\"inputs\""}},
       {R"({"inputs": {"Jump": ["space", "mouse 9"]}})", {"\"Jump\"", "\"mouse 9\""}},
       {R"({"inputs": {"Walk": {"positive": ["d"], "gravty": 3}}})", {"\"Walk\"", "\"gravty\""}},
-      {R"({"inputs": {"Walk": {"positive": ["d"], "deadZone": "big"}}})", {"\"Walk\"", "\"deadZone\""}},
-      {R"({"inputs": {"Walk": {"positive": ["d"], "deadZone": 1.5}}})", {"\"Walk\"", "\"deadZone\""}},
+      {R"({"inputs": {"Walk": {"positive": ["d"], "deadZone": "big"}}})",
+       {"\"Walk\"", "\"deadZone\""}},
+      {R"({"inputs": {"Walk": {"positive": ["d"], "deadZone": 1.5}}})",
+       {"\"Walk\"", "\"deadZone\""}},
       {R"({"inputs": {"Nothing": {}}})", {"\"Nothing\"", "binds no source"}},
       {R"({"inputs": {"Jump": 5}})", {"\"Jump\""}},
   };
@@ -158,7 +167,8 @@ TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsWithOneLine) {
     const std::string log = engine::Log::StopCapture();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.text << "\n" << log;
     EXPECT_NE(log.find(file.string()), std::string::npos) << log;
-    for (const std::string& m : c.mentions) EXPECT_NE(log.find(m), std::string::npos) << m << " in " << log;
+    for (const std::string& m : c.mentions)
+      EXPECT_NE(log.find(m), std::string::npos) << m << " in " << log;
     EXPECT_EQ(Names(loaded), defaults) << c.text;
   }
 
@@ -172,7 +182,7 @@ TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsWithOneLine) {
 
 TEST(InputConfigFile, ShippedBindingsLoadAsTheBuiltInOnes) {
   engine::Log::StartCapture();
-  const InputConfig shipped = 
+  const InputConfig shipped =
       InputConfig::Load(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "config" / "input.json");
   const std::string log = engine::Log::StopCapture();
   EXPECT_EQ(log, "");

@@ -50,19 +50,22 @@ TEST(Touches, PhasesAcrossFrames) {
   script.TouchMove(7, {120, 105});
   script.TouchDown(3, {500, 500});
   h.Step();
-  ExpectTouches({{0, TouchPhase::Moved, {120, 105}, {10, 0}}, {1, TouchPhase::Began, {500, 500}, {0, 0}}},
-                "a second finger");
+  ExpectTouches(
+      {{0, TouchPhase::Moved, {120, 105}, {10, 0}}, {1, TouchPhase::Began, {500, 500}, {0, 0}}},
+      "a second finger");
   EXPECT_NEAR(Input::GetTouch(0).deltaTime, 2 * frame, 1e-5) << "since it last moved";
 
   script.TouchUp(7, {120, 105});
   h.Step();
-  ExpectTouches({{0, TouchPhase::Ended, {120, 105}, {0, 0}}, {1, TouchPhase::Stationary, {500, 500}, {0, 0}}},
-                "the first lifts");
+  ExpectTouches(
+      {{0, TouchPhase::Ended, {120, 105}, {0, 0}}, {1, TouchPhase::Stationary, {500, 500}, {0, 0}}},
+      "the first lifts");
 
   script.TouchDown(9, {50, 60});
   h.Step();
-  ExpectTouches({{1, TouchPhase::Stationary, {500, 500}, {0, 0}}, {0, TouchPhase::Began, {50, 60}, {0, 0}}},
-                "the lowest free id is given out again");
+  ExpectTouches(
+      {{1, TouchPhase::Stationary, {500, 500}, {0, 0}}, {0, TouchPhase::Began, {50, 60}, {0, 0}}},
+      "the lowest free id is given out again");
 
   // A tap shorter than a frame still shows both ends; a cancel is not an end.
   script.TouchDown(4, {10, 10});
@@ -74,8 +77,9 @@ TEST(Touches, PhasesAcrossFrames) {
                  {2, TouchPhase::Began, {10, 10}, {0, 0}}},
                 "a tap within one frame, a cancel");
   h.Step();
-  ExpectTouches({{1, TouchPhase::Stationary, {500, 500}, {0, 0}}, {2, TouchPhase::Ended, {10, 10}, {0, 0}}},
-                "the tap ends a frame later");
+  ExpectTouches(
+      {{1, TouchPhase::Stationary, {500, 500}, {0, 0}}, {2, TouchPhase::Ended, {10, 10}, {0, 0}}},
+      "the tap ends a frame later");
   h.Step();
   EXPECT_EQ(Input::touchCount(), 1);
 }
@@ -85,8 +89,8 @@ TEST(Touches, PrimaryPointerIsTheFirstFingerOrTheMouse) {
   h.BuildScene("empty", [](engine::Scene&) {});
   auto& script = Input::Script();
   auto pointer = [] {
-    return std::string(Input::pointerDown() ? "down " : "") + (Input::pointerHeld() ? "held " : "") +
-           (Input::pointerUp() ? "up" : "");
+    return std::string(Input::pointerDown() ? "down " : "") +
+           (Input::pointerHeld() ? "held " : "") + (Input::pointerUp() ? "up" : "");
   };
 
   script.MouseDown(0, {300, 200});

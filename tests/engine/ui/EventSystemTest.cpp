@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PointerHandler.h"
 #include "support/Player.h"
-#include "UiTestScene.h"
 
 using engine::Vec2;
 using nlohmann::json;
@@ -45,15 +45,16 @@ class UiTestRecorder final : public engine::Component, public engine::PointerHan
   }
 };
 
-const bool registered =
-    engine::Register<UiTestRecorder>("UiTestRecorder", [](engine::TypeBuilder<UiTestRecorder>& t) {
-      t.Field("kinds", &UiTestRecorder::kinds);
-    });
+const bool registered = engine::Register<UiTestRecorder>(
+    "UiTestRecorder",
+    [](engine::TypeBuilder<UiTestRecorder>& t) { t.Field("kinds", &UiTestRecorder::kinds); });
 
 json Recorder(int kinds = engine::PointerHandler::kPress | engine::PointerHandler::kClick) {
   return {{"type", "UiTestRecorder"}, {"kinds", kinds}};
 }
-json Img() { return {{"type", "Image"}}; }
+json Img() {
+  return {{"type", "Image"}};
+}
 
 using Calls = std::vector<std::string>;
 
@@ -67,19 +68,22 @@ class EventRouting : public ::testing::Test {
     ghost["raycastTarget"] = false;
     json hidden = Object("Hidden", {PixelRect(800, 400, 200, 200), Img()});
     hidden["active"] = false;
-    uitest::Load(h, json::array({
-        Object("High", {{{"type", "Canvas"}, {"sortOrder", 10}}},
-               {Object("Top", {PixelRect(1000, 500, 200, 200), Img(), Recorder()})}),
-        Object("Low", {{{"type", "Canvas"}, {"sortOrder", 5}}},
-               {Object("Back", {PixelRect(0, 0, 1280, 720), Img(), Recorder()}),
-                Object("Panel", {PixelRect(100, 100, 400, 300), Img(), Recorder()},
-                       {Object("Label", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}},
-                                          {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
-                                         {{"type", "Text"}, {"text", "Hunt"}}}),
-                        Object("Icon", {PixelRect(0, 0, 100, 100), Img()})}),
-                Object("Later", {PixelRect(400, 100, 300, 300), Img(), Recorder()}),
-                Object("Ghost", {PixelRect(800, 100, 200, 200), ghost}), hidden}),
-    }));
+    uitest::Load(h,
+                 json::array({
+                     Object("High", {{{"type", "Canvas"}, {"sortOrder", 10}}},
+                            {Object("Top", {PixelRect(1000, 500, 200, 200), Img(), Recorder()})}),
+                     Object("Low", {{{"type", "Canvas"}, {"sortOrder", 5}}},
+                            {Object("Back", {PixelRect(0, 0, 1280, 720), Img(), Recorder()}),
+                             Object("Panel", {PixelRect(100, 100, 400, 300), Img(), Recorder()},
+                                    {Object("Label", {{{"type", "RectTransform"},
+                                                       {"anchorMin", {0, 0}},
+                                                       {"anchorMax", {1, 1}},
+                                                       {"sizeDelta", {0, 0}}},
+                                                      {{"type", "Text"}, {"text", "Hunt"}}}),
+                                     Object("Icon", {PixelRect(0, 0, 100, 100), Img()})}),
+                             Object("Later", {PixelRect(400, 100, 300, 300), Img(), Recorder()}),
+                             Object("Ghost", {PixelRect(800, 100, 200, 200), ghost}), hidden}),
+                 }));
     UiTestRecorder::Calls().clear();
   }
   std::string HitAt(Vec2 p) {
@@ -118,12 +122,16 @@ TEST_F(EventRouting, ClickNeedsReleaseOverTheControlItWentDownOn) {
     std::vector<Vec2> path;  // down at the first point, moves through the middle, up at the last
     Calls calls;
   } cases[] = {
-      {"press and release on it", {{300, 300}, {300, 300}}, {"Panel:down#0", "Panel:up#0", "Panel:click#0"}},
-      {"a press on a child bubbles to the receiver", {{150, 150}, {160, 350}},
+      {"press and release on it",
+       {{300, 300}, {300, 300}},
+       {"Panel:down#0", "Panel:up#0", "Panel:click#0"}},
+      {"a press on a child bubbles to the receiver",
+       {{150, 150}, {160, 350}},
        {"Panel:down#0", "Panel:up#0", "Panel:click#0"}},
       {"released over another control", {{300, 300}, {600, 300}}, {"Panel:down#0", "Panel:up#0"}},
       {"pressed elsewhere, released on it", {{50, 50}, {300, 300}}, {"Back:down#0", "Back:up#0"}},
-      {"slides off and back before the release", {{300, 300}, {600, 300}, {300, 300}},
+      {"slides off and back before the release",
+       {{300, 300}, {600, 300}, {300, 300}},
        {"Panel:down#0", "Panel:up#0", "Panel:click#0"}},
   };
   for (const auto& c : cases) {
@@ -159,11 +167,12 @@ class Dragging : public ::testing::Test {
     using K = engine::PointerHandler;
     json clear = Img();
     clear["color"] = {1, 1, 1, 0};
-    uitest::Load(h, json::array({Object(
-        "Canvas", {{{"type", "Canvas"}}},
-        {Object("Surface", {PixelRect(0, 0, 1280, 720), clear, Recorder(K::kDrag)}),
-         Object("List", {PixelRect(900, 0, 300, 300), Img(), Recorder(K::kDrag)},
-                {Object("Item", {PixelRect(0, 0, 300, 100), Img(), Recorder()})})})}));
+    uitest::Load(h,
+                 json::array({Object(
+                     "Canvas", {{{"type", "Canvas"}}},
+                     {Object("Surface", {PixelRect(0, 0, 1280, 720), clear, Recorder(K::kDrag)}),
+                      Object("List", {PixelRect(900, 0, 300, 300), Img(), Recorder(K::kDrag)},
+                             {Object("Item", {PixelRect(0, 0, 300, 100), Img(), Recorder()})})})}));
     UiTestRecorder::Calls().clear();
   }
   UiTestRecorder& Rec(const std::string& path) { return h.Get<UiTestRecorder>(path); }

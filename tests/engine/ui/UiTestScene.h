@@ -10,7 +10,7 @@ namespace uitest {
 
 // A RectTransform pinned to the bottom-left of its parent: x, y, width, height in canvas units.
 inline nlohmann::json PixelRect(float x, float y, float w, float h) {
-  return {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}},
+  return {{"type", "RectTransform"}, {"anchorMin", {0, 0}},        {"anchorMax", {0, 0}},
           {"pivot", {0, 0}},         {"anchoredPosition", {x, y}}, {"sizeDelta", {w, h}}};
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "UiTestScene.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Texture.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "support/Player.h"
-#include "UiTestScene.h"
 
 using engine::Rect2;
 using engine::Vec2;
@@ -28,9 +28,15 @@ class WidgetTestTarget final : public engine::Component {
  public:
   std::vector<std::string> calls;
   std::vector<float> values;
-  void Clicked(engine::GameObject* sender) { calls.push_back("click:" + (sender ? sender->name : "?")); }
-  void Pressed(engine::GameObject* sender) { calls.push_back("press:" + (sender ? sender->name : "?")); }
-  void Released(engine::GameObject* sender) { calls.push_back("release:" + (sender ? sender->name : "?")); }
+  void Clicked(engine::GameObject* sender) {
+    calls.push_back("click:" + (sender ? sender->name : "?"));
+  }
+  void Pressed(engine::GameObject* sender) {
+    calls.push_back("press:" + (sender ? sender->name : "?"));
+  }
+  void Released(engine::GameObject* sender) {
+    calls.push_back("release:" + (sender ? sender->name : "?"));
+  }
   void Zoom(float v) { values.push_back(v); }
 };
 const bool registered = engine::Register<WidgetTestTarget>(
@@ -41,52 +47,63 @@ const bool registered = engine::Register<WidgetTestTarget>(
       t.Op("Zoom", &WidgetTestTarget::Zoom);
     });
 
-json Bind(const char* op) { return json::array({{{"target", "Target"}, {"operation", op}}}); }
+json Bind(const char* op) {
+  return json::array({{{"target", "Target"}, {"operation", op}}});
+}
 
 bool Near(const Rect2& a, const Rect2& b) {
-  return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.w - b.w) < 1e-3f &&
-         std::fabs(a.h - b.h) < 1e-3f;
+  return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f &&
+         std::fabs(a.w - b.w) < 1e-3f && std::fabs(a.h - b.h) < 1e-3f;
 }
 
 TEST(CanvasScaling, ReferenceResolutionMapsToAnyScreen) {
   support::Harness h;
   uitest::Load(h, json::array({Object(
-      "Canvas", {{{"type", "Canvas"}}},
-      {Object("Centre", {{{"type", "RectTransform"}, {"sizeDelta", {200, 100}}}}),
-       Object("Stretch", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}},
-                           {"sizeDelta", {-20, -20}}}})})}));
+                      "Canvas", {{{"type", "Canvas"}}},
+                      {Object("Centre", {{{"type", "RectTransform"}, {"sizeDelta", {200, 100}}}}),
+                       Object("Stretch", {{{"type", "RectTransform"},
+                                           {"anchorMin", {0, 0}},
+                                           {"anchorMax", {1, 1}},
+                                           {"sizeDelta", {-20, -20}}}})})}));
   auto& canvas = h.Get<engine::Canvas>("Canvas");
   const struct {
     Vec2 screen;
     float match;
     float scale;
   } cases[] = {
-      {{1280, 720}, 0, 1},          {{1920, 1080}, 0, 1.5f},       {{1920, 1080}, 1, 1.5f},
-      {{800, 480}, 0, 0.625f},      {{800, 480}, 1, 2.0f / 3},     {{1024, 768}, 0, 0.8f},
+      {{1280, 720}, 0, 1},          {{1920, 1080}, 0, 1.5f},         {{1920, 1080}, 1, 1.5f},
+      {{800, 480}, 0, 0.625f},      {{800, 480}, 1, 2.0f / 3},       {{1024, 768}, 0, 0.8f},
       {{1024, 768}, 1, 1.0666667f}, {{1024, 768}, 0.5f, 0.9237604f},
   };
   for (const auto& c : cases) {
     h.runtime().screenSize = c.screen;
     canvas.matchWidthOrHeight = c.match;
-    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-5)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
 
   h.runtime().screenSize = {1920, 1080};
   canvas.matchWidthOrHeight = 0;
-  EXPECT_TRUE(Near(h.Get<engine::RectTransform>("Canvas/Centre").screenRect(), {810, 465, 300, 150}));
-  EXPECT_TRUE(Near(h.Get<engine::RectTransform>("Canvas/Stretch").screenRect(), {15, 15, 1890, 1050}))
+  EXPECT_TRUE(
+      Near(h.Get<engine::RectTransform>("Canvas/Centre").screenRect(), {810, 465, 300, 150}));
+  EXPECT_TRUE(
+      Near(h.Get<engine::RectTransform>("Canvas/Stretch").screenRect(), {15, 15, 1890, 1050}))
       << "a stretched rectangle keeps its inset in canvas units";
 
   canvas.scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
   canvas.scaleFactor = 2;
-  EXPECT_TRUE(Near(h.Get<engine::RectTransform>("Canvas/Centre").screenRect(), {760, 440, 400, 200}));
+  EXPECT_TRUE(
+      Near(h.Get<engine::RectTransform>("Canvas/Centre").screenRect(), {760, 440, 400, 200}));
 }
 
 TEST(CanvasScaling, TransformScaleAndPositionApplyAndScreenToLocalInverts) {
   support::Harness h;
   h.runtime().screenSize = {1920, 1080};
-  json el = Object("El", {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {0, 0}},
-                           {"anchoredPosition", {180, 100}}, {"sizeDelta", {100, 100}}}});
+  json el = Object("El", {{{"type", "RectTransform"},
+                           {"anchorMin", {0, 0}},
+                           {"anchorMax", {0, 0}},
+                           {"anchoredPosition", {180, 100}},
+                           {"sizeDelta", {100, 100}}}});
   el["transform"] = {{"position", {20, 0, 0}}, {"scale", {2, 2, 1}}};
   uitest::Load(h, json::array({Object("Canvas", {{{"type", "Canvas"}}}, {el})}));
   auto& rt = h.Get<engine::RectTransform>("Canvas/El");
@@ -108,10 +125,12 @@ class Buttons : public ::testing::Test {
                    {"onRelease", Bind("Released")},
                    {"pressedColor", {0.5, 0.5, 0.5, 1}},
                    {"pressedScale", 0.9}};
-    uitest::Load(h, json::array({Object("Target", {{{"type", "WidgetTestTarget"}}}),
-                                 Object("Canvas", {{{"type", "Canvas"}}},
-                                        {Object("Fire", {PixelRect(100, 100, 200, 100),
-                                                         {{"type", "Image"}}, button})})}));
+    uitest::Load(
+        h, json::array(
+               {Object("Target", {{{"type", "WidgetTestTarget"}}}),
+                Object("Canvas", {{{"type", "Canvas"}}},
+                       {Object("Fire",
+                               {PixelRect(100, 100, 200, 100), {{"type", "Image"}}, button})})}));
   }
   std::vector<std::string>& Calls() { return h.Get<WidgetTestTarget>("Target").calls; }
   engine::Image& Look() { return h.Get<engine::Image>("Canvas/Fire"); }
@@ -130,6 +149,14 @@ TEST_F(Buttons, ClickCallsTheBindingWithTheSender) {
       << "released elsewhere: the hold ends, no click";
 
   Calls().clear();
+  player.Press("Canvas/Fire");
+  h.Object("Canvas/Fire").SetActive(false);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"press:Fire", "release:Fire"}))
+      << "hidden while held: the hold ends";
+  player.ReleaseAt({600, 600});
+  h.Object("Canvas/Fire").SetActive(true);
+
+  Calls().clear();
   h.Get<engine::Button>("Canvas/Fire").interactable = false;
   player.Click("Canvas/Fire");
   EXPECT_TRUE(Calls().empty());
@@ -141,7 +168,8 @@ TEST_F(Buttons, LooksPressedOnlyWhileTheFingerIsOverIt) {
   const engine::Color pressed{0.5f, 0.5f, 0.5f, 1};
   player.Press("Canvas/Fire");
   EXPECT_EQ(Look().tint, pressed);
-  EXPECT_TRUE(Near(rt.screenRect(), {100, 100, 180, 90})) << "shrunk about its pivot, the corner here";
+  EXPECT_TRUE(Near(rt.screenRect(), {100, 100, 180, 90}))
+      << "shrunk about its pivot, the corner here";
   player.MoveTo({600, 600});
   EXPECT_EQ(Look().tint, engine::Color::White());
   EXPECT_TRUE(Near(rt.screenRect(), {100, 100, 200, 100}));
@@ -156,21 +184,29 @@ class Sliders : public ::testing::Test {
  protected:
   // A 400 x 40 track at (100, 100) with a 20-unit handle and a fill.
   void Make(const char* direction, Rect2 track) {
-    json slider = {{"type", "Slider"},        {"direction", direction},
-                   {"handleRect", "Canvas/Zoom/Handle"}, {"fillRect", "Canvas/Zoom/Fill"},
+    json slider = {{"type", "Slider"},
+                   {"direction", direction},
+                   {"handleRect", "Canvas/Zoom/Handle"},
+                   {"fillRect", "Canvas/Zoom/Fill"},
                    {"onValueChanged", Bind("Zoom")}};
     const bool vertical = std::string(direction) == "BottomToTop";
     json handle = {{"type", "RectTransform"},
                    {"anchorMin", vertical ? json{0, 0} : json{0, 0}},
                    {"anchorMax", vertical ? json{1, 0} : json{0, 1}},
                    {"sizeDelta", vertical ? json{0, 20} : json{20, 0}}};
-    json fill = {{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
-    uitest::Load(h, json::array({Object("Target", {{{"type", "WidgetTestTarget"}}}),
-                                 Object("Canvas", {{{"type", "Canvas"}}},
-                                        {Object("Zoom", {PixelRect(track.x, track.y, track.w, track.h),
-                                                         {{"type", "Image"}}, slider},
-                                                {Object("Fill", {fill, {{"type", "Image"}}}),
-                                                 Object("Handle", {handle, {{"type", "Image"}}})})})}));
+    json fill = {{"type", "RectTransform"},
+                 {"anchorMin", {0, 0}},
+                 {"anchorMax", {1, 1}},
+                 {"sizeDelta", {0, 0}}};
+    uitest::Load(
+        h, json::array({Object("Target", {{{"type", "WidgetTestTarget"}}}),
+                        Object("Canvas", {{{"type", "Canvas"}}},
+                               {Object("Zoom",
+                                       {PixelRect(track.x, track.y, track.w, track.h),
+                                        {{"type", "Image"}},
+                                        slider},
+                                       {Object("Fill", {fill, {{"type", "Image"}}}),
+                                        Object("Handle", {handle, {{"type", "Image"}}})})})}));
   }
   engine::Slider& S() { return h.Get<engine::Slider>("Canvas/Zoom"); }
   std::vector<float>& Values() { return h.Get<WidgetTestTarget>("Target").values; }
@@ -218,20 +254,31 @@ TEST(UiDrawing, CanvasesQueueTheirGraphicsBelowTheOverlay) {
   h.runtime().screenSize = {1920, 1080};
   json hidden = Object("Hidden", {PixelRect(0, 0, 50, 50), {{"type", "Image"}}});
   hidden["active"] = false;
-  uitest::Load(h, json::array({
-      Object("Canvas", {{{"type", "Canvas"}, {"sortOrder", 3}}},
-             {Object("Label", {PixelRect(100, 100, 400, 50),
-                               {{"type", "Text"}, {"text", "Kills 3/5"}, {"fontSize", 20},
-                                {"alignment", "MiddleCenter"}, {"color", "#ff0000"}}}),
-              Object("Frame", {PixelRect(600, 100, 100, 80),
-                               {{"type", "Image"}, {"border", {10, 10, 10, 10}}, {"imageType", "Sliced"}}}),
-              Object("Bar", {PixelRect(800, 100, 200, 20),
-                             {{"type", "Image"}, {"fillAmount", 0.25}, {"fillOrigin", 1}, {"imageType", "Filled"}}}),
-              Object("Invisible", {PixelRect(0, 0, 50, 50), {{"type", "Image"}, {"color", {1, 1, 1, 0}}}}),
-              hidden}),
-  }));
-  h.Get<engine::Image>("Canvas/Frame").sprite =
-      engine::UiTexture(engine::Texture::FromPixels(40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255), "frame"));
+  uitest::Load(
+      h,
+      json::array({
+          Object(
+              "Canvas", {{{"type", "Canvas"}, {"sortOrder", 3}}},
+              {Object("Label", {PixelRect(100, 100, 400, 50),
+                                {{"type", "Text"},
+                                 {"text", "Kills 3/5"},
+                                 {"fontSize", 20},
+                                 {"alignment", "MiddleCenter"},
+                                 {"color", "#ff0000"}}}),
+               Object("Frame",
+                      {PixelRect(600, 100, 100, 80),
+                       {{"type", "Image"}, {"border", {10, 10, 10, 10}}, {"imageType", "Sliced"}}}),
+               Object("Bar", {PixelRect(800, 100, 200, 20),
+                              {{"type", "Image"},
+                               {"fillAmount", 0.25},
+                               {"fillOrigin", 1},
+                               {"imageType", "Filled"}}}),
+               Object("Invisible",
+                      {PixelRect(0, 0, 50, 50), {{"type", "Image"}, {"color", {1, 1, 1, 0}}}}),
+               hidden}),
+      }));
+  h.Get<engine::Image>("Canvas/Frame").sprite = engine::UiTexture(
+      engine::Texture::FromPixels(40, 40, std::vector<std::uint8_t>(40 * 40 * 4, 255), "frame"));
   h.scene().CreateObject("Overlay")->AddComponent<OverlayProbe>();
   h.Step();
 

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
+
+#include "engine/core/Log.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "support/Harness.h"
+
+namespace {
+
+using engine::Vec3;
+
+class RendererTest : public ::testing::Test {
+ protected:
+  engine::Renderer& renderer() { return *harness_.runtime().Get<engine::Renderer>(); }
+  // A camera at the origin looking along +Z.
+  static engine::Camera* AddCamera(engine::Scene& s) {
+    engine::GameObject* g = s.CreateObject("Main Camera");
+    g->tag = "MainCamera";
+    return g->AddComponent<engine::Camera>();
+  }
+  static engine::MeshRenderer* AddMesh(engine::Scene& s, engine::MeshKind kind, const Vec3& at,
+                                       const engine::Color& color = engine::Color::White()) {
+    engine::GameObject* g = s.CreateObject("Mesh");
+    g->transform().SetPosition(at);
+    auto* r = g->AddComponent<engine::MeshRenderer>();
+    r->mesh = kind;
+    r->color = color;
+    return r;
+  }
+  support::Harness harness_;
+};
+
+TEST_F(RendererTest, HeadlessRunsHaveARendererWithoutDevice) {
+  ASSERT_NE(harness_.runtime().Get<engine::Renderer>(), nullptr);
+  EXPECT_TRUE(renderer().headless());
+}
+
+TEST_F(RendererTest, MeshesBatchByMaterialWhateverTheirColour) {
+  // 300 renderers of three shapes in many colours, two of them also textured or unlit.
+  auto texture = engine::Texture::FromPixels(1, 1, {10, 200, 10, 255}, "test green");
+  harness_.BuildScene("Batches", [&](engine::Scene& s) {
+    AddCamera(s);
+    const engine::MeshKind kinds[] = {engine::MeshKind::Cube, engine::MeshKind::Sphere, engine::MeshKind::Capsule};
+    for (int i = 0; i < 300; ++i) {
+      auto* r = AddMesh(s, kinds[i % 3], {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 30},
+                        {static_cast<float>(i) / 300, 0.5f, 1 - static_cast<float>(i) / 300, 1});
+      if (i % 50 == 0) r->SetMainTexture(texture);
+      if (i % 75 == 1) r->lit = false;
+    }
+  });
+  harness_.Step();
+  const engine::RenderStats& st = renderer().stats();
+  EXPECT_EQ(st.meshesDrawn, 300);
+  // The sky, then one draw per (shape, texture, lit) that occurs; colour is per instance.
+  std::set<std::tuple<int, bool, bool>> materials;
+  for (int i = 0; i < 300; ++i) materials.insert({i % 3, i % 50 == 0, i % 75 == 1});
+  EXPECT_EQ(st.drawCalls, 1 + static_cast<int>(materials.size()));
+  EXPECT_LE(st.drawCalls, 100);
+}
+
+TEST_F(RendererTest, CullsWhatNoCameraCanSee) {
+  harness_.BuildScene("Culling", [&](engine::Scene& s) {
+    engine::Camera* cam = AddCamera(s);
+    cam->farClipPlane = 100;
+    cam->cullingMask.bits = ~(1u << 9);
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 10});          // ahead
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, -10});         // behind
+    AddMesh(s, engine::MeshKind::Cube, {200, 0, 10});        // far off to the side
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 150});         // beyond the far plane
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 0.5f});        // straddling the near plane
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 20})->gameObject().SetLayer(9);  // masked out
+    auto* hidden = AddMesh(s, engine::MeshKind::Cube, {0, 0, 12});
+    hidden->gameObject().SetActive(false);
+  });
+  harness_.Step();
+  EXPECT_EQ(renderer().stats().meshesDrawn, 2);
+  EXPECT_EQ(renderer().stats().meshesCulled, 3);
+}
+
+// Queues one quad and one outlined text every frame, as a HUD would.
+struct OverlayQueuer : engine::Component {
+  void Update() override {
+    engine::Draw2D::Quad({10, 10, 100, 50}, engine::Color::Red());
+    engine::TextStyle style;
+    style.outline = true;
+    engine::Draw2D::Text("Hi", {0, 0, 200, 40}, style);
+  }
+};
+
+TEST_F(RendererTest, OverlayQueueIsDrawnAndClearedEveryFrame) {
+  harness_.BuildScene("Overlay", [&](engine::Scene& s) {
+    AddCamera(s);
+    s.CreateObject("Hud")->AddComponent<OverlayQueuer>();
+  });
+  harness_.Step(2);
+  // The queue holds exactly the frame just drawn.
+  EXPECT_EQ(engine::Draw2D::Commands().size(), 2u);
+  // The sky, then two runs: the plain quad, then the text's glyphs (outline and letters).
+  EXPECT_EQ(renderer().stats().drawCalls, 1 + 2);
+  EXPECT_EQ(renderer().stats().textQuads, 2);
+}
+
+TEST_F(RendererTest, ScreenshotWithoutAFrameSaysSo) {
+  harness_.BuildScene("Empty", [&](engine::Scene& s) { AddCamera(s); });
+  harness_.Step();
+  engine::Log::StartCapture();
+  EXPECT_FALSE(renderer().WriteScreenshot(harness_.dataDir() / "shot.png"));
+  EXPECT_NE(engine::Log::StopCapture().find("no frame was drawn"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(harness_.dataDir() / "shot.png"));
+}
+
+TEST_F(RendererTest, FilesDescribeRenderers) {
+  harness_.BuildScene("Files", [&](engine::Scene& s) {
+    engine::SceneLoader::LoadJson(nlohmann::json::parse(R"({"objects": [
+      {"name": "Body", "components": [{"type": "MeshRenderer", "mesh": "capsule", "color": "#8a6a45",
+                                        "texture": "Images/NoSuchSkin", "lit": true}]},
+      {"name": "Sign", "components": [{"type": "SpriteRenderer", "sortOrder": 3,
+                                        "sprite": {"texture": "Images/NoSuchSign", "rect": [0, 0, 32, 16],
+                                                   "pixelsPerUnit": 16}}]},
+      {"name": "Label", "components": [{"type": "TextMesh", "text": "HEADSHOT", "anchor": "LowerCenter",
+                                         "color": [1, 0, 0, 0.5]}]},
+      {"name": "Cam", "components": [{"type": "Camera", "clearFlags": "depthOnly", "cullingMask": [0, 17]}]}
+    ]})"),
+                                  "inline", s);
+  });
+  auto& body = harness_.Get<engine::MeshRenderer>("Body");
+  EXPECT_EQ(body.mesh, engine::MeshKind::Capsule);
+  EXPECT_NEAR(body.color.r, 0x8a / 255.0f, 1e-4f);
+  ASSERT_TRUE(body.mainTexture());
+  EXPECT_TRUE(body.mainTexture()->placeholder()) << "a missing image shows the placeholder";
+  auto& sign = harness_.Get<engine::SpriteRenderer>("Sign");
+  EXPECT_EQ(sign.sortOrder, 3);
+  EXPECT_FLOAT_EQ(sign.sprite.worldSize().x, 2);
+  EXPECT_FLOAT_EQ(sign.sprite.worldSize().y, 1);
+  EXPECT_EQ(harness_.Get<engine::TextMesh>("Label").anchor, engine::TextAnchor::LowerCenter);
+  auto& cam = harness_.Get<engine::Camera>("Cam");
+  EXPECT_EQ(cam.clearFlags, engine::ClearFlags::DepthOnly);
+  EXPECT_EQ(cam.cullingMask.bits, (1u << 0) | (1u << 17));
+
+  const char* broken[] = {
+      R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "donut"}]}]})",
+      R"({"objects": [{"name": "A", "components": [{"type": "Camera", "cullingMask": [40]}]}]})",
+      R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": {"size": 3}}]}]})",
+      R"({"objects": [{"name": "A", "components": [{"type": "ParticleSystem", "bursts": [{"when": 1}]}]}]})",
+  };
+  for (const char* text : broken) {
+    engine::Scene scratch("scratch");
+    try {
+      engine::SceneLoader::LoadJson(nlohmann::json::parse(text), "broken.json", scratch);
+      ADD_FAILURE() << "loaded " << text;
+    } catch (const engine::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("broken.json"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(RendererTest, ShowcaseKeepsItsDrawCallsLow) {
+  harness_.LoadScene("Showcase");
+  harness_.Step(2);
+  const engine::RenderStats& st = renderer().stats();
+  EXPECT_GE(st.meshesDrawn + st.meshesCulled, 300);
+  EXPECT_LE(st.drawCalls, 100);
+  EXPECT_GT(st.particles, 0);
+  EXPECT_GT(st.sprites, 0);
+  EXPECT_GT(st.textQuads, 0);
+}
+
+class ParticleTest : public RendererTest {
+ protected:
+  engine::ParticleSystem& Make(const std::function<void(engine::ParticleSystem&)>& setUp) {
+    harness_.BuildScene("Particles", [&](engine::Scene& s) {
+      engine::GameObject* g = s.CreateObject("Effect");
+      auto* p = g->AddComponent<engine::ParticleSystem>();
+      p->emissionRate = 0;
+      p->startSpeed = 2;
+      p->randomness = 0;
+      setUp(*p);
+    });
+    return harness_.Get<engine::ParticleSystem>("Effect");
+  }
+};
+
+TEST_F(ParticleTest, BurstsLiveTheirLifetimeAndLoop) {
+  engine::ParticleSystem& p = Make([](engine::ParticleSystem& k) {
+    k.bursts = {{0, 20}, {0.5f, 5}};
+    k.duration = 1;
+    k.startLifetime = 0.3f;
+  });
+  harness_.Step();
+  EXPECT_EQ(p.particleCount(), 20u);
+  harness_.StepSeconds(0.4);  // the first burst has died, the second is due at 0.5
+  EXPECT_EQ(p.particleCount(), 0u);
+  harness_.StepSeconds(0.15);
+  EXPECT_EQ(p.particleCount(), 5u);
+  harness_.StepSeconds(0.5);  // into the next cycle: the first burst again
+  EXPECT_EQ(p.particleCount(), 20u);
+  for (const auto& part : p.particles()) EXPECT_NEAR(glm::length(part.velocity), 2, 1e-3f);
+}
+
+TEST_F(ParticleTest, OneShotStopsAndSlowMotionSlows) {
+  engine::ParticleSystem& p = Make([](engine::ParticleSystem& k) {
+    k.looping = false;
+    k.duration = 0.5f;
+    k.emissionRate = 100;
+    k.startLifetime = 10;
+    k.gravityModifier = 1;
+  });
+  harness_.StepSeconds(1.0);
+  EXPECT_FALSE(p.isPlaying());
+  EXPECT_NEAR(static_cast<float>(p.particleCount()), 50, 2);
+  const float y = p.particles().front().position.y;
+  p.playbackSpeed = 0.1f;
+  harness_.StepSeconds(1.0);
+  const float fellSlow = y - p.particles().front().position.y;
+  p.playbackSpeed = 1;
+  const float y2 = p.particles().front().position.y;
+  harness_.StepSeconds(1.0);
+  EXPECT_LT(fellSlow * 5, y2 - p.particles().front().position.y);
+  p.StopAndClear();
+  EXPECT_FALSE(p.IsAlive());
+}
+
+TEST_F(ParticleTest, ColourAndSizeFollowTheLife) {
+  engine::ParticleSystem& p = Make([](engine::ParticleSystem& k) {
+    k.startColor = {1, 0.5f, 1, 1};
+    k.colorOverLife = {{1, 1, 1, 1}, {0, 1, 1, 0}};
+    k.sizeOverLife = {1, 3};
+    k.startSize = 2;
+  });
+  engine::ParticleSystem::Particle part;
+  part.lifetime = 2;
+  part.size = 2;
+  part.age = 1;
+  const engine::Color c = p.ColorAt(part);
+  EXPECT_NEAR(c.r, 0.5f, 1e-5f);
+  EXPECT_NEAR(c.g, 0.5f, 1e-5f);
+  EXPECT_NEAR(c.a, 0.5f, 1e-5f);
+  EXPECT_NEAR(p.SizeAt(part), 4, 1e-5f);
+}
+
+TEST_F(ParticleTest, CopiesStartWithoutParticles) {
+  engine::ParticleSystem& p = Make([](engine::ParticleSystem& k) { k.bursts = {{0, 8}}; });
+  harness_.Step();
+  ASSERT_EQ(p.particleCount(), 8u);
+  engine::GameObject* copy = engine::Instantiate(p.gameObject());
+  auto* q = copy->GetComponent<engine::ParticleSystem>();
+  EXPECT_EQ(q->particleCount(), 0u);
+  EXPECT_EQ(q->bursts.size(), 1u);
+  harness_.Step();
+  EXPECT_EQ(q->particleCount(), 8u);
+}
+
+TEST(TextLayoutTest, AlignsInTheBox) {
+  engine::TextStyle style;
+  style.size = 20;
+  const engine::Rect2 box{100, 50, 300, 80};
+  struct Case {
+    engine::TextAlign align;
+    engine::TextVAlign valign;
+    float expectX, expectY;  // centre of the glyphs' extent
+  };
+  const float width = engine::Draw2D::MeasureText("Hunt", style).x;
+  const Case cases[] = {
+      {engine::TextAlign::Left, engine::TextVAlign::Top, 100 + width / 2, 130 - 11.5f},
+      {engine::TextAlign::Center, engine::TextVAlign::Middle, 250, 90},
+      {engine::TextAlign::Right, engine::TextVAlign::Bottom, 400 - width / 2, 50 + 11.5f},
+  };
+  for (const Case& c : cases) {
+    style.align = c.align;
+    style.valign = c.valign;
+    const auto quads = engine::LayoutText("Hunt", box, style);
+    ASSERT_EQ(quads.size(), 4u);
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const auto& q : quads) {
+      x0 = std::min(x0, q.rect.x);
+      x1 = std::max(x1, q.rect.x + q.rect.w);
+      y0 = std::min(y0, q.rect.y);
+      y1 = std::max(y1, q.rect.y + q.rect.h);
+    }
+    // Glyph ink sits inside the advance widths and the line box, within a few pixels.
+    EXPECT_NEAR((x0 + x1) / 2, c.expectX, 3) << static_cast<int>(c.align);
+    EXPECT_NEAR((y0 + y1) / 2, c.expectY, 4) << static_cast<int>(c.valign);
+  }
+}
+
+TEST(TextLayoutTest, UnknownCharactersShowAsBoxesAndSpacesAsNothing) {
+  engine::TextStyle style;
+  const auto quads = engine::LayoutText("a \xEE\x80\x80", {0, 0, 100, 30}, style);  // U+E000, private use
+  ASSERT_EQ(quads.size(), 2u);
+  const auto& box = engine::GlyphAtlas::Get().Find(0xE000, false);
+  EXPECT_FALSE(box.blank);
+  EXPECT_FLOAT_EQ(quads[1].uv.x, box.uv.x);
+}
+
+}  // namespace
