@@ -212,8 +212,8 @@ TEST(InputControl, ActionInputsHeldPressedReleased) {
     enum { Held, Pressed, Released } kind;
   };
   const Case cases[] = {
-      {Key::J, &InputControl::jumpHold, Case::Held},
-      {Key::J, &InputControl::jumpPress, Case::Pressed},
+      {Key::Space, &InputControl::jumpHold, Case::Held},
+      {Key::Space, &InputControl::jumpPress, Case::Pressed},
       {Key::C, &InputControl::crouchHold, Case::Held},
       {Key::F, &InputControl::useHold, Case::Held},
       {Key::F, &InputControl::usePress, Case::Pressed},
