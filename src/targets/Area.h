@@ -30,6 +30,8 @@ class Area : public engine::Component {
   float timerValueMin = 5;
   float timerValueMax = 10;
   std::vector<int> busyPathArray;
+  // Scene value for show scenes that have no hunt controller: waves run without a player.
+  bool spawnWithoutPlayer = false;
 
   void Start() override;
   void Update() override;
@@ -38,4 +40,7 @@ class Area : public engine::Component {
   void Resume();
   void ClearArea();
   Timer* CreateTimer(int delay);
+
+ private:
+  void RunWave();
 };

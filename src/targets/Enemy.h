@@ -11,6 +11,7 @@ class GameObject;
 class Rigidbody;
 class SphereCollider;
 class AudioSource;
+class Animation;
 }  // namespace engine
 
 class Area;
@@ -80,4 +81,13 @@ class Enemy : public engine::Component {
   void Resume() {}
   Timer* CreateTimer(int delay);
   void playSoundAndShowText();
+
+ private:
+  // Child 0, the model with the clips, the body and the hit colliders.
+  engine::GameObject* Model() const;
+  engine::Animation* ModelAnimation() const;
+  // What every death starts with: where the model fell, the slow motion ended, the clips stopped.
+  void BeginDeath();
+  void ApplyWoundedSkin();
+  engine::Routine FallAfterStop();
 };
