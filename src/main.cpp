@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
                 << "\" (Rifle, Dragonov, Hawk, MK11, Mini)\n";
       return false;
     }
+    // Until the menus exist, a plain start goes straight into the first mission rather than
+    // failing on a missing loading scene.
+    const bool plainStart = o.scene == "Loading" && flags->level == 0;
+    if (plainStart && !std::filesystem::exists(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "scenes" / "Loading.json"))
+      flags->level = 1;
     if (flags->level > 0) o.scene = "Level" + std::to_string(flags->level);
     return true;
   };

@@ -214,8 +214,8 @@ void AutoPlayer::RaiseZoom(FPS&) {
     zoomStep_ = 0;
     return;
   }
-  // Most of the lever's travel, over a dozen frames, as a thumb would.
-  const float travel = static_cast<float>(engine::Screen::height()) * 0.42f;
+  // The lever's whole travel, over a dozen frames, as a thumb would.
+  const float travel = static_cast<float>(engine::Screen::height()) * 0.6f;
   ++zoomStep_;
   const engine::Vec2 at = zoomFrom_ + engine::Vec2(0, travel * static_cast<float>(std::min(zoomStep_, kZoomFrames)) / kZoomFrames);
   if (zoomStep_ <= kZoomFrames) {
