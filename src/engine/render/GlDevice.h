@@ -7,8 +7,8 @@
 namespace engine {
 
 // The renderer's device over OpenGL 3.3 core (through libepoxy). One shader program draws
-// every mesh, sprite, particle and glyph (lit or not, fogged or not, by uniforms); a second one
-// paints the sky. Needs a current context when made and for its whole life.
+// everything (meshes, the sky dome, sprites, particles, glyphs; lit or not, fogged or not, by
+// uniforms). Needs a current context when made and for its whole life.
 class GlDevice final : public GpuDevice {
  public:
   // Compiles the shaders; nullptr (with a log line saying why) when the context cannot.
@@ -19,7 +19,6 @@ class GlDevice final : public GpuDevice {
   void SetViewport(const Rect2& pixels) override;
   void SetScissor(const Rect2& pixels) override;
   void Clear(bool color, const Color& c, bool depth) override;
-  void DrawSky(const SkyUniforms& sky) override;
   void SetView(const ViewUniforms& view) override;
   void UploadInstances(const std::vector<InstanceData>& instances) override;
   void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,

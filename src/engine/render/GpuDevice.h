@@ -44,15 +44,9 @@ struct ViewUniforms {
   float fogStart = 0, fogEnd = 1, fogDensity = 0;
 };
 
-struct SkyUniforms {
-  Mat4 inverseViewProjection{1};
-  Vec3 top, horizon, ground;
-  Vec3 sunDirection{0, -1, 0};  // the way light travels
-  Vec3 sunColor{0, 0, 0};
-};
-
 // The GPU side of the renderer. The renderer decides what to draw, in which order and in which
-// batches; a device only carries the calls out. Headless runs have none.
+// batches; a device only carries the calls out. Headless runs have none. Every draw goes
+// through one shader and one vertex layout, so a software rasteriser builds few pipelines.
 class GpuDevice {
  public:
   virtual ~GpuDevice() = default;
@@ -60,7 +54,6 @@ class GpuDevice {
   virtual void SetViewport(const Rect2& pixels) = 0;
   virtual void SetScissor(const Rect2& pixels) = 0;  // w < 0: off
   virtual void Clear(bool color, const Color& c, bool depth) = 0;
-  virtual void DrawSky(const SkyUniforms& sky) = 0;
   virtual void SetView(const ViewUniforms& view) = 0;
   // Instances of the frame's list, uploaded once per view before the draws that use them.
   virtual void UploadInstances(const std::vector<InstanceData>& instances) = 0;

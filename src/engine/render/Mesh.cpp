@@ -85,19 +85,19 @@ Mesh::~Mesh() {
   if (gpu.vao || gpu.vbo || gpu.ibo) GpuGarbage::Buffers(gpu.context, gpu.vao, gpu.vbo, gpu.ibo);
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind) {
+std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind, bool coarse) {
   // Built on first use and kept for the process: every renderer of a kind shares one upload.
-  static std::array<std::shared_ptr<Mesh>, 7> cache;
-  if (static_cast<int>(kind) >= static_cast<int>(cache.size())) return nullptr;
-  auto& slot = cache[static_cast<std::size_t>(kind)];
+  static std::array<std::shared_ptr<Mesh>, 14> cache;
+  if (static_cast<int>(kind) >= 7) return nullptr;
+  auto& slot = cache[static_cast<std::size_t>(kind) * 2 + (coarse ? 1 : 0)];
   if (!slot) {
     switch (kind) {
       case MeshKind::Cube: slot = meshes::Cube(); break;
-      case MeshKind::Sphere: slot = meshes::Sphere(); break;
-      case MeshKind::Cylinder: slot = meshes::Cylinder(); break;
-      case MeshKind::Capsule: slot = meshes::Capsule(); break;
-      case MeshKind::Cone: slot = meshes::Cone(); break;
-      case MeshKind::Plane: slot = meshes::Plane(); break;
+      case MeshKind::Sphere: slot = coarse ? meshes::Sphere(10, 6) : meshes::Sphere(); break;
+      case MeshKind::Cylinder: slot = coarse ? meshes::Cylinder(7) : meshes::Cylinder(); break;
+      case MeshKind::Capsule: slot = coarse ? meshes::Capsule(8, 2) : meshes::Capsule(); break;
+      case MeshKind::Cone: slot = coarse ? meshes::Cone(7) : meshes::Cone(); break;
+      case MeshKind::Plane: slot = coarse ? meshes::Plane(1) : meshes::Plane(); break;
       case MeshKind::Quad: slot = meshes::Quad(); break;
       default: break;
     }

@@ -50,7 +50,8 @@ class Mesh {
   ~Mesh();
 
   // The shared instance of a built-in shape (not Terrain or Custom, which give nullptr).
-  static std::shared_ptr<Mesh> Primitive(MeshKind kind);
+  // `coarse`: the same shape with fewer facets, for things far away.
+  static std::shared_ptr<Mesh> Primitive(MeshKind kind, bool coarse = false);
 
   std::string name;
   std::vector<Vertex> vertices;
@@ -79,10 +80,12 @@ class Mesh {
 // Builders for the shapes above; exposed for tests and for composing custom meshes.
 namespace meshes {
 std::shared_ptr<Mesh> Cube();
-std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
-std::shared_ptr<Mesh> Cylinder(int segments = 20);
-std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 8);
-std::shared_ptr<Mesh> Cone(int segments = 20);
+// Tessellation is modest: a scene holds hundreds of these and software drivers shade every
+// vertex on the CPU.
+std::shared_ptr<Mesh> Sphere(int segments = 18, int rings = 12);
+std::shared_ptr<Mesh> Cylinder(int segments = 14);
+std::shared_ptr<Mesh> Capsule(int segments = 14, int rings = 5);
+std::shared_ptr<Mesh> Cone(int segments = 14);
 std::shared_ptr<Mesh> Plane(int cells = 10);
 std::shared_ptr<Mesh> Quad();
 }  // namespace meshes

@@ -31,6 +31,11 @@ Mesh* MeshRenderer::sharedMesh() const {
   return Mesh::Primitive(mesh).get();
 }
 
+Mesh* MeshRenderer::coarseMesh() const {
+  if (custom_) return custom_.get();
+  return Mesh::Primitive(mesh, true).get();
+}
+
 Bounds MeshRenderer::worldBounds() const {
   const Mesh* m = sharedMesh();
   if (!m) return {transform().position(), Vec3(0)};

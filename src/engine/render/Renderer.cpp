@@ -91,7 +91,23 @@ struct QuadBatcher {
     indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     runs.back().count += 6;
   }
+  // An untextured quad with a colour per corner (the sky dome).
+  void AddShaded(Texture* white, const DrawState& state, const Vec3 corners[4], const glm::u8vec4 colors[4]) {
+    Add(white, state, corners, {0, 0, 0, 0}, colors[0]);
+    for (int i = 1; i < 4; ++i) vertices[vertices.size() - 4 + static_cast<std::size_t>(i)].color = colors[i];
+  }
 };
+
+Vec3 Mix3(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+
+// The sky's colour looking along `dir` (unit length).
+Vec3 SkyColor(const RenderSettings& s, const Vec3& dir, const Vec3& sunDir, const Vec3& sunColor) {
+  Vec3 c;
+  if (dir.y >= 0) c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyTopColor), 1 - std::pow(1 - dir.y, 2.5f));
+  else c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyGroundColor), Clamp01(-dir.y * 5));
+  const float k = std::max(glm::dot(dir, -sunDir), 0.0f);
+  return c + sunColor * (std::pow(k, 24.0f) * 0.22f + std::pow(k, 4.0f) * 0.06f);
+}
 
 }  // namespace
 
@@ -161,21 +177,7 @@ void Renderer::DrawCamera(Camera& camera) {
   if (device_) {
     device_->SetViewport(px);
     switch (camera.clearFlags) {
-      case ClearFlags::Sky: {
-        device_->Clear(false, {}, true);
-        SkyUniforms sky;
-        sky.inverseViewProjection = glm::inverse(viewProj);
-        sky.top = Rgb(settings.skyTopColor);
-        sky.horizon = Rgb(settings.skyHorizonColor);
-        sky.ground = Rgb(settings.skyGroundColor);
-        if (light && settings.sunDisc) {
-          sky.sunDirection = light->direction();
-          sky.sunColor = Rgb(light->color) * light->intensity;
-        }
-        device_->DrawSky(sky);
-        ++building_.drawCalls;
-        break;
-      }
+      case ClearFlags::Sky: device_->Clear(false, {}, true); break;  // the dome covers every pixel
       case ClearFlags::SolidColor: device_->Clear(true, camera.backgroundColor, true); break;
       case ClearFlags::DepthOnly: device_->Clear(false, {}, true); break;
       case ClearFlags::Nothing: break;
@@ -194,10 +196,11 @@ void Renderer::DrawCamera(Camera& camera) {
     view.fogEnd = settings.fogEnd;
     view.fogDensity = settings.fogDensity;
     device_->SetView(view);
-  } else if (camera.clearFlags == ClearFlags::Sky) {
-    ++building_.drawCalls;  // the sky is a draw of its own
   }
 
+  // Pixels covered by one world unit at one unit in front of the camera.
+  const float pixelsPerUnitAtOne =
+      px.h * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
   // Meshes: cull, then opaque sorted by material (batches), blended far to near.
   m.opaque.clear();
   m.blended.clear();
@@ -212,6 +215,12 @@ void Renderer::DrawCamera(Camera& camera) {
       continue;
     }
     ++building_.meshesDrawn;
+    const float distance = glm::dot(wb.center - camPos, camForward);
+    // Far things get the coarse shape: under about 40 pixels across, facets do not show.
+    const float pixels = glm::length(wb.extents) *
+                         (camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                                              : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
+    if (pixels < 20.0f) mesh = r->coarseMesh();
     building_.triangles += mesh->triangleCount();
     MeshItem item;
     item.mesh = mesh;
@@ -221,7 +230,7 @@ void Renderer::DrawCamera(Camera& camera) {
     item.state.repeat = true;
     item.state.blend = r->transparent ? BlendMode::Alpha : BlendMode::Opaque;
     item.state.depthWrite = !r->transparent;
-    item.distance = glm::dot(wb.center - camPos, camForward);
+    item.distance = distance;
     item.instance = {model, Rgba(r->color), {r->tiling.x, r->tiling.y, r->offset.x, r->offset.y}};
     (r->transparent ? m.blended : m.opaque).push_back(item);
   }
@@ -246,17 +255,36 @@ void Renderer::DrawCamera(Camera& camera) {
   };
   batch(m.opaque);
   const std::size_t opaqueBatches = m.batches.size();
+  // Opaque batches near to far, so hidden pixels fail the depth test before shading; ground
+  // and other huge meshes last, as they lie behind most of what stands on them.
+  {
+    std::vector<float> key(opaqueBatches);
+    for (std::size_t b = 0, i = 0; b < opaqueBatches; ++b) {
+      float nearest = 1e30f;
+      bool huge = false;
+      for (std::size_t k = 0; k < m.batches[b].count; ++k, ++i) {
+        nearest = std::min(nearest, m.opaque[i].distance);
+        huge = huge || glm::length(m.opaque[i].mesh->bounds().extents) * 2 > 200.0f ||
+               m.opaque[i].mesh->vertices.size() > 5000;
+      }
+      key[b] = huge ? 1e29f + nearest : nearest;
+    }
+    std::vector<std::size_t> order(opaqueBatches);
+    for (std::size_t b = 0; b < opaqueBatches; ++b) order[b] = b;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+    std::vector<Impl::MeshBatch> sorted;
+    for (std::size_t b : order) sorted.push_back(m.batches[b]);
+    std::copy(sorted.begin(), sorted.end(), m.batches.begin());
+  }
   batch(m.blended);
   if (device_ && !m.instances.empty()) device_->UploadInstances(m.instances);
-  for (std::size_t i = 0; i < opaqueBatches; ++i) {
-    if (device_) device_->DrawMesh(*m.batches[i].mesh, m.batches[i].texture, m.batches[i].state, m.batches[i].first,
-                                   m.batches[i].count);
-    ++building_.drawCalls;
-  }
 
-  // Loose world geometry: sprites by sort order then far to near, particles, world text.
+  // Loose world geometry: the sky dome, then sprites by sort order and far to near, particles
+  // and world text.
   QuadBatcher& q = m.world;
   q.Reset();
+  if (camera.clearFlags == ClearFlags::Sky) AddSky(camera, settings, light);
+  const std::size_t skyRuns = q.runs.size();
   struct Loose {
     int order;
     float distance;
@@ -346,17 +374,71 @@ void Renderer::DrawCamera(Camera& camera) {
     }
   }
 
-  // Blended meshes go first among the blended things: they are mostly far scenery (water,
-  // shadows on the ground) and sprites and text sit in front of them.
-  for (std::size_t i = opaqueBatches; i < m.batches.size(); ++i) {
-    if (device_) device_->DrawMesh(*m.batches[i].mesh, m.batches[i].texture, m.batches[i].state, m.batches[i].first,
-                                   m.batches[i].count);
-    ++building_.drawCalls;
-  }
   if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
-  for (const QuadBatcher::Run& run : q.runs) {
+  auto drawBatch = [&](const Impl::MeshBatch& b) {
+    if (device_) device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count);
+    ++building_.drawCalls;
+  };
+  auto drawRun = [&](const QuadBatcher::Run& run) {
     if (device_) device_->DrawDynamic(run.texture, run.state, run.first, run.count);
     ++building_.drawCalls;
+  };
+  // Opaque meshes, then the sky where they left the screen empty (the depth test keeps it
+  // behind them, so its pixels are only shaded where seen).
+  for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(m.batches[i]);
+  for (std::size_t i = 0; i < skyRuns; ++i) drawRun(q.runs[i]);
+  // Blended meshes go first among the blended things: they are mostly far scenery (water,
+  // shadows on the ground) and sprites and text sit in front of them.
+  for (std::size_t i = opaqueBatches; i < m.batches.size(); ++i) drawBatch(m.batches[i]);
+  for (std::size_t i = skyRuns; i < q.runs.size(); ++i) drawRun(q.runs[i]);
+}
+
+void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, const Light* light) {
+  QuadBatcher& q = impl_->world;
+  const Vec3 centre = camera.transform().position();
+  // Inside the far plane, even towards the corners of the view.
+  const float radius = camera.farClipPlane * 0.9f;
+  Vec3 sunDir{0, -1, 0}, sunColor{0, 0, 0};
+  if (light && settings.sunDisc) {
+    sunDir = light->direction();
+    sunColor = Rgb(light->color) * light->intensity;
+  }
+  DrawState st;
+  st.fog = false;
+  st.cullBack = false;
+  Texture* white = Texture::White().get();
+  constexpr int kSegments = 24, kRings = 16;
+  // Rings crowd towards the horizon, where the colours change fastest.
+  auto elevation = [](int r) {
+    const float t = static_cast<float>(r) / kRings * 2 - 1;  // -1 .. 1
+    return std::copysign(std::pow(std::abs(t), 1.6f), t) * glm::half_pi<float>();
+  };
+  auto direction = [&](int s, int r) {
+    const float a = static_cast<float>(s) / kSegments * glm::two_pi<float>(), e = elevation(r);
+    return Vec3{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)};
+  };
+  for (int r = 0; r < kRings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const Vec3 d[4] = {direction(s, r), direction(s + 1, r), direction(s, r + 1), direction(s + 1, r + 1)};
+      Vec3 corners[4];
+      glm::u8vec4 colors[4];
+      for (int i = 0; i < 4; ++i) {
+        corners[i] = centre + d[i] * radius;
+        const Vec3 c = SkyColor(settings, d[i], sunDir, sunColor);
+        colors[i] = Bytes({c.x, c.y, c.z, 1});
+      }
+      q.AddShaded(white, st, corners, colors);
+    }
+  if (sunColor != Vec3(0)) {
+    // The sun itself: a soft bright disc where the light comes from.
+    const Quat rot = camera.transform().rotation();
+    const Vec3 right = rot * kRight * (radius * 0.05f), up = rot * kUp * (radius * 0.05f);
+    const Vec3 at = centre - sunDir * (radius * 0.98f);
+    const Vec3 corners[4] = {at - right - up, at + right - up, at - right + up, at + right + up};
+    DrawState glow = st;
+    glow.blend = BlendMode::Alpha;
+    glow.depthWrite = false;
+    q.Add(impl_->dot.get(), glow, corners, {0, 0, 1, 1}, Bytes({1, 0.98f, 0.9f, 1}));
   }
 }
 
@@ -371,8 +453,7 @@ void Renderer::DrawOverlay() {
   st.blend = BlendMode::Alpha;
   st.fog = false;
   st.cullBack = false;
-  st.depthTest = false;
-  st.depthWrite = false;
+  st.depthWrite = false;  // depth is cleared first: the test passes, like the sprites' pipeline
   Texture* white = Texture::White().get();
   Texture* atlas = GlyphAtlas::Get().texture().get();
   auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation, const Rect2& clip) {
@@ -417,6 +498,7 @@ void Renderer::DrawOverlay() {
   }
   if (q.indices.empty()) return;
   device_->SetViewport({0, 0, screen.x, screen.y});
+  device_->Clear(false, {}, true);
   ViewUniforms view;
   view.viewProjection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
   view.ambient = Vec3(1);

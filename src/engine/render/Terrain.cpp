@@ -1,5 +1,6 @@
 #include "engine/render/Terrain.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -38,13 +39,27 @@ std::uint32_t Hash(int x, int y, int seed) {
   return h;
 }
 
+// Unit gradients at 256 angles, so the noise needs no trigonometry per sample.
+const std::array<Vec2, 256>& Gradients() {
+  static const std::array<Vec2, 256> table = [] {
+    std::array<Vec2, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const float a = static_cast<float>(i) / 256.0f * 6.2831853f;
+      t[i] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+  }();
+  return table;
+}
+
 // Gradient noise in about -1..1.
 float Noise(float x, float y, int seed) {
   const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+  const auto& table = Gradients();
   auto grad = [&](int gx, int gy, float dx, float dy) {
-    const float a = static_cast<float>(Hash(gx, gy, seed) & 0xffffu) / 65535.0f * 6.2831853f;
-    return std::cos(a) * dx + std::sin(a) * dy;
+    const Vec2 g = table[Hash(gx, gy, seed) & 0xffu];
+    return g.x * dx + g.y * dy;
   };
   auto fade = [](float t) { return t * t * t * (t * (t * 6 - 15) + 10); };
   const float u = fade(fx), v = fade(fy);
