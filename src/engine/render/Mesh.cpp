@@ -93,10 +93,10 @@ std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind, bool coarse) {
   if (!slot) {
     switch (kind) {
       case MeshKind::Cube: slot = meshes::Cube(); break;
-      case MeshKind::Sphere: slot = coarse ? meshes::Sphere(10, 6) : meshes::Sphere(); break;
-      case MeshKind::Cylinder: slot = coarse ? meshes::Cylinder(7) : meshes::Cylinder(); break;
+      case MeshKind::Sphere: slot = coarse ? meshes::Sphere(8, 6) : meshes::Sphere(); break;
+      case MeshKind::Cylinder: slot = coarse ? meshes::Cylinder(8) : meshes::Cylinder(); break;
       case MeshKind::Capsule: slot = coarse ? meshes::Capsule(8, 2) : meshes::Capsule(); break;
-      case MeshKind::Cone: slot = coarse ? meshes::Cone(7) : meshes::Cone(); break;
+      case MeshKind::Cone: slot = coarse ? meshes::Cone(8) : meshes::Cone(); break;
       case MeshKind::Plane: slot = coarse ? meshes::Plane(1) : meshes::Plane(); break;
       case MeshKind::Quad: slot = meshes::Quad(); break;
       default: break;

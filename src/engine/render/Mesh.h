@@ -82,10 +82,11 @@ namespace meshes {
 std::shared_ptr<Mesh> Cube();
 // Tessellation is modest: a scene holds hundreds of these and software drivers shade every
 // vertex on the CPU.
-std::shared_ptr<Mesh> Sphere(int segments = 18, int rings = 12);
-std::shared_ptr<Mesh> Cylinder(int segments = 14);
-std::shared_ptr<Mesh> Capsule(int segments = 14, int rings = 5);
-std::shared_ptr<Mesh> Cone(int segments = 14);
+// Segment counts are multiples of 4 so that the shapes reach their full width on X and Z.
+std::shared_ptr<Mesh> Sphere(int segments = 16, int rings = 12);
+std::shared_ptr<Mesh> Cylinder(int segments = 16);
+std::shared_ptr<Mesh> Capsule(int segments = 16, int rings = 5);
+std::shared_ptr<Mesh> Cone(int segments = 16);
 std::shared_ptr<Mesh> Plane(int cells = 10);
 std::shared_ptr<Mesh> Quad();
 }  // namespace meshes

@@ -364,8 +364,9 @@ void Renderer::DrawCamera(Camera& camera) {
         const Vec3 s = t->transform().lossyScale();
         model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) * glm::scale(Mat4(1), s);
       }
-      Texture* atlas = GlyphAtlas::Get().texture().get();
-      for (const TextMesh::Quad& g : t->LocalQuads()) {
+      const auto quads = t->LocalQuads();
+      Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
+      for (const TextMesh::Quad& g : quads) {
         const Vec3 corners[4] = {Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
                                  Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
         q.Add(atlas, st, corners, g.uv, Bytes(g.color));
@@ -455,7 +456,6 @@ void Renderer::DrawOverlay() {
   st.cullBack = false;
   st.depthWrite = false;  // depth is cleared first: the test passes, like the sprites' pipeline
   Texture* white = Texture::White().get();
-  Texture* atlas = GlyphAtlas::Get().texture().get();
   auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation, const Rect2& clip) {
     Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
     if (rotation != 0) {
@@ -477,6 +477,7 @@ void Renderer::DrawOverlay() {
     }
     if (c->text.empty() || c->style.color.a <= 0) continue;
     const auto glyphs = LayoutText(c->text, c->rect, c->style);
+    Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
     const float d = std::max(1.0f, c->style.size / 20);
     auto emit = [&](const Vec2& shift, const Color& color) {
       for (const GlyphQuad& g : glyphs)

@@ -23,10 +23,11 @@ TEST(MeshTest, ShapesHaveTheirSizesAndFaceOutwards) {
       {MeshKind::Cone, {1, 1, 1}, true},     {MeshKind::Plane, {10, 0, 10}, false},
       {MeshKind::Quad, {1, 1, 0}, false},
   };
-  for (const Case& c : cases) {
-    const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind);
+  for (const Case& c : cases)
+  for (bool coarse : {false, true}) {
+    const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind, coarse);
     ASSERT_TRUE(mesh) << engine::MeshKindName(c.kind);
-    const char* name = engine::MeshKindName(c.kind);
+    const std::string name = std::string(engine::MeshKindName(c.kind)) + (coarse ? " (coarse)" : "");
     for (int a = 0; a < 3; ++a) {
       EXPECT_NEAR(mesh->bounds().extents[a] * 2, c.size[a], 1e-4f) << name << " axis " << a;
       EXPECT_NEAR(mesh->bounds().center[a], 0, 1e-4f) << name;

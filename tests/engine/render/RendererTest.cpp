@@ -295,3 +295,34 @@ TEST(TextLayoutTest, UnknownCharactersShowAsBoxesAndSpacesAsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ink (alpha) inside a glyph's rectangle of the atlas image.
+int InkIn(const engine::Texture& atlas, const engine::Rect2& uv) {
+  const int x0 = static_cast<int>(uv.x * static_cast<float>(atlas.width()) + 0.5f);
+  const int y0 = static_cast<int>(uv.y * static_cast<float>(atlas.height()) + 0.5f);
+  const int w = static_cast<int>(uv.w * static_cast<float>(atlas.width()) + 0.5f);
+  const int h = static_cast<int>(uv.h * static_cast<float>(atlas.height()) + 0.5f);
+  int ink = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      ink += atlas.pixels()[static_cast<std::size_t>((y * atlas.width() + x) * 4 + 3)] > 128;
+  return ink;
+}
+
+TEST(GlyphAtlasTest, GrowingKeepsEarlierGlyphsInPlace) {
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  const engine::GlyphAtlas::Glyph w = atlas.Find('W', true);
+  const int inkBefore = InkIn(*atlas.texture(), w.uv);
+  ASSERT_GT(inkBefore, 50);
+  const int heightBefore = atlas.texture()->height();
+  // Latin, Greek and Cyrillic letters: far more than the first image holds.
+  for (std::uint32_t cp = 0x100; cp < 0x500; ++cp) atlas.Find(cp, false);
+  ASSERT_GT(atlas.texture()->height(), heightBefore);
+  const engine::GlyphAtlas::Glyph& again = atlas.Find('W', true);
+  EXPECT_LE(again.uv.y + again.uv.h, 1.0f);
+  EXPECT_EQ(InkIn(*atlas.texture(), again.uv), inkBefore);
+}
+
+}  // namespace
