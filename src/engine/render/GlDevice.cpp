@@ -454,16 +454,17 @@ void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first, std::size_t count) {
-  if (count == 0 || mesh.indices.empty()) return;
+void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first, std::size_t count,
+                        std::size_t firstIndex, std::size_t indexCount) {
+  if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
   Upload(mesh);
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(mesh.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
   InstanceAttributes(first);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
-                          static_cast<GLsizei>(count));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
 }
 
 void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {

@@ -22,7 +22,7 @@ class GlDevice final : public GpuDevice {
   void SetView(const ViewUniforms& view) override;
   void UploadInstances(const std::vector<InstanceData>& instances) override;
   void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
-                std::size_t count) override;
+                std::size_t count, std::size_t firstIndex, std::size_t indexCount) override;
   void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) override;
   void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) override;
   void EndFrame() override;

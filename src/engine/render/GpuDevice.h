@@ -57,8 +57,9 @@ class GpuDevice {
   virtual void SetView(const ViewUniforms& view) = 0;
   // Instances of the frame's list, uploaded once per view before the draws that use them.
   virtual void UploadInstances(const std::vector<InstanceData>& instances) = 0;
+  // Instances [firstInstance, + count) of the mesh's indices [firstIndex, + indexCount).
   virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
-                        std::size_t count) = 0;
+                        std::size_t count, std::size_t firstIndex, std::size_t indexCount) = 0;
   // Loose geometry (sprites, particles, text, the 2D layer), uploaded once per pass.
   virtual void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) = 0;
   virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) = 0;

@@ -51,6 +51,7 @@ struct Frustum {
 // One mesh renderer seen by a view.
 struct MeshItem {
   Mesh* mesh;
+  std::uint32_t firstIndex, indexCount;
   Texture* texture;
   DrawState state;
   float distance;
@@ -58,7 +59,7 @@ struct MeshItem {
 };
 
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
-  return a.mesh == b.mesh && a.texture == b.texture && a.state == b.state;
+  return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture && a.state == b.state;
 }
 
 // Loose quads of one pass gathered into one buffer, drawn in runs that share texture and state.
@@ -116,6 +117,7 @@ struct Renderer::Impl {
   std::vector<InstanceData> instances;
   struct MeshBatch {
     Mesh* mesh;
+    std::uint32_t firstIndex, indexCount;
     Texture* texture;
     DrawState state;
     std::size_t first, count;
@@ -216,26 +218,44 @@ void Renderer::DrawCamera(Camera& camera) {
     }
     ++building_.meshesDrawn;
     const float distance = glm::dot(wb.center - camPos, camForward);
-    // Far things get the coarse shape: under about 40 pixels across, facets do not show.
-    const float pixels = glm::length(wb.extents) *
-                         (camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
-                                              : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
-    if (pixels < 20.0f) mesh = r->coarseMesh();
-    building_.triangles += mesh->triangleCount();
     MeshItem item;
-    item.mesh = mesh;
     item.texture = r->texture.get();
     item.state.lit = r->lit;
     item.state.cullBack = !r->doubleSided;
     item.state.repeat = true;
     item.state.blend = r->transparent ? BlendMode::Alpha : BlendMode::Opaque;
     item.state.depthWrite = !r->transparent;
-    item.distance = distance;
     item.instance = {model, Rgba(r->color), {r->tiling.x, r->tiling.y, r->offset.x, r->offset.y}};
-    (r->transparent ? m.blended : m.opaque).push_back(item);
+    auto& list = r->transparent ? m.blended : m.opaque;
+    if (!mesh->parts.empty()) {
+      // A big mesh in pieces: each piece is culled and drawn on its own.
+      for (const Mesh::Part& part : mesh->parts) {
+        const Bounds pb = TransformBounds(part.bounds, model);
+        if (!frustum.Visible(pb)) continue;
+        item.mesh = mesh;
+        item.firstIndex = part.firstIndex;
+        item.indexCount = part.indexCount;
+        item.distance = glm::dot(pb.center - camPos, camForward);
+        building_.triangles += part.indexCount / 3;
+        list.push_back(item);
+      }
+      continue;
+    }
+    // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
+    const float pixels = glm::length(wb.extents) *
+                         (camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                                              : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
+    if (pixels < 30.0f) mesh = r->coarseMesh();
+    item.mesh = mesh;
+    item.firstIndex = 0;
+    item.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
+    item.distance = distance;
+    building_.triangles += mesh->triangleCount();
+    list.push_back(item);
   }
   std::sort(m.opaque.begin(), m.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.state.lit != b.state.lit) return a.state.lit < b.state.lit;
     if (a.state.cullBack != b.state.cullBack) return a.state.cullBack < b.state.cullBack;
@@ -248,7 +268,8 @@ void Renderer::DrawCamera(Camera& camera) {
   auto batch = [&](const std::vector<MeshItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (i == 0 || !SameBatch(items[i], items[i - 1]))
-        m.batches.push_back({items[i].mesh, items[i].texture, items[i].state, m.instances.size(), 0});
+        m.batches.push_back({items[i].mesh, items[i].firstIndex, items[i].indexCount, items[i].texture,
+                             items[i].state, m.instances.size(), 0});
       m.instances.push_back(items[i].instance);
       ++m.batches.back().count;
     }
@@ -377,7 +398,7 @@ void Renderer::DrawCamera(Camera& camera) {
 
   if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
   auto drawBatch = [&](const Impl::MeshBatch& b) {
-    if (device_) device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count);
+    if (device_) device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count, b.firstIndex, b.indexCount);
     ++building_.drawCalls;
   };
   auto drawRun = [&](const QuadBatcher::Run& run) {

@@ -126,34 +126,60 @@ std::shared_ptr<Mesh> Terrain::BuildMesh() const {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "terrain";
   const float tile = std::max(textureTileSize, 1e-3f);
-  for (int r = 0; r <= n; ++r)
-    for (int c = 0; c <= n; ++c) {
-      const float x = (static_cast<float>(c) / static_cast<float>(n) - 0.5f) * size.x;
-      const float z = (static_cast<float>(r) / static_cast<float>(n) - 0.5f) * size.y;
-      const float h = RawHeight(x, z);
-      float t = heightAmplitude > 0 ? h / heightAmplitude : 0;
-      t += colorNoise * Fractal(x / 9.0f, z / 9.0f, 2, seed + 7777) * 0.5f;
-      t = Clamp01(t) * static_cast<float>(bands.size() - 1);
-      const auto i = static_cast<std::size_t>(std::min(std::floor(t), static_cast<float>(bands.size() - 1)));
-      const Color col = i + 1 < bands.size() ? Mix(bands[i], bands[i + 1], t - static_cast<float>(i)) : bands[i];
-      Vertex v;
-      v.position = {x, h, z};
-      v.uv = {x / tile, z / tile};
-      v.color = glm::u8vec4(static_cast<std::uint8_t>(Clamp01(col.r) * 255 + 0.5f),
-                            static_cast<std::uint8_t>(Clamp01(col.g) * 255 + 0.5f),
-                            static_cast<std::uint8_t>(Clamp01(col.b) * 255 + 0.5f),
-                            static_cast<std::uint8_t>(Clamp01(col.a) * 255 + 0.5f));
-      mesh->vertices.push_back(v);
+  auto vertexAt = [&](int c, int r) {
+    const float x = (static_cast<float>(c) / static_cast<float>(n) - 0.5f) * size.x;
+    const float z = (static_cast<float>(r) / static_cast<float>(n) - 0.5f) * size.y;
+    const float h = RawHeight(x, z);
+    float t = heightAmplitude > 0 ? h / heightAmplitude : 0;
+    t += colorNoise * Fractal(x / 9.0f, z / 9.0f, 2, seed + 7777) * 0.5f;
+    t = Clamp01(t) * static_cast<float>(bands.size() - 1);
+    const auto i = static_cast<std::size_t>(std::min(std::floor(t), static_cast<float>(bands.size() - 1)));
+    const Color col = i + 1 < bands.size() ? Mix(bands[i], bands[i + 1], t - static_cast<float>(i)) : bands[i];
+    Vertex v;
+    v.position = {x, h, z};
+    v.uv = {x / tile, z / tile};
+    v.color = glm::u8vec4(static_cast<std::uint8_t>(Clamp01(col.r) * 255 + 0.5f),
+                          static_cast<std::uint8_t>(Clamp01(col.g) * 255 + 0.5f),
+                          static_cast<std::uint8_t>(Clamp01(col.b) * 255 + 0.5f),
+                          static_cast<std::uint8_t>(Clamp01(col.a) * 255 + 0.5f));
+    return v;
+  };
+  // Square chunks of cells, each with vertices of its own (edges repeated), so that the
+  // renderer can leave out the ones behind the camera.
+  const int chunks = std::clamp(n / 8, 1, 4);
+  for (int cz = 0; cz < chunks; ++cz)
+    for (int cx = 0; cx < chunks; ++cx) {
+      const int c0 = n * cx / chunks, c1 = n * (cx + 1) / chunks;
+      const int r0 = n * cz / chunks, r1 = n * (cz + 1) / chunks;
+      const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+      Mesh::Part part;
+      part.firstIndex = static_cast<std::uint32_t>(mesh->indices.size());
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) mesh->vertices.push_back(vertexAt(c, r));
+      const auto stride = static_cast<std::uint32_t>(c1 - c0 + 1);
+      for (int r = 0; r < r1 - r0; ++r)
+        for (int c = 0; c < c1 - c0; ++c) {
+          const std::uint32_t i0 = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+          const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
+          // Clockwise seen from above: (x, z) -> (x, z + 1) -> (x + 1, z).
+          mesh->indices.insert(mesh->indices.end(), {i0, i2, i1, i1, i2, i3});
+        }
+      part.indexCount = static_cast<std::uint32_t>(mesh->indices.size()) - part.firstIndex;
+      Vec3 lo(1e30f), hi(-1e30f);
+      for (std::size_t v = base; v < mesh->vertices.size(); ++v) {
+        lo = glm::min(lo, mesh->vertices[v].position);
+        hi = glm::max(hi, mesh->vertices[v].position);
+      }
+      part.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+      mesh->parts.push_back(part);
     }
-  const auto stride = static_cast<std::uint32_t>(n + 1);
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) {
-      const std::uint32_t i0 = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
-      const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
-      // Clockwise seen from above: (x, z) -> (x, z + 1) -> (x + 1, z).
-      mesh->indices.insert(mesh->indices.end(), {i0, i2, i1, i1, i2, i3});
-    }
-  mesh->RecalculateNormals();
+  // Normals from the height field itself, so chunk edges shade alike on both sides.
+  for (Vertex& v : mesh->vertices) {
+    const float e = std::min(size.x, size.y) / static_cast<float>(n);
+    const float hx = RawHeight(v.position.x + e, v.position.z) - RawHeight(v.position.x - e, v.position.z);
+    const float hz = RawHeight(v.position.x, v.position.z + e) - RawHeight(v.position.x, v.position.z - e);
+    v.normal = glm::normalize(Vec3{-hx, 2 * e, -hz});
+  }
   mesh->RecalculateBounds();
   cache[key] = mesh;
   return mesh;

@@ -77,7 +77,7 @@ TEST_F(TerrainTest, HeightAtFollowsTheDrawnSurface) {
   engine::Terrain& t = Make([](engine::Terrain&) {});
   Mesh* mesh = t.GetComponent<engine::MeshRenderer>()->sharedMesh();
   ASSERT_NE(mesh, nullptr);
-  ASSERT_EQ(mesh->vertices.size(), 17u * 17u);
+  ASSERT_FALSE(mesh->parts.empty());
   float lo = 1e9f, hi = -1e9f;
   for (const engine::Vertex& v : mesh->vertices) {
     const Vec3 w = v.position + Vec3{10, -2, 30};
@@ -88,9 +88,9 @@ TEST_F(TerrainTest, HeightAtFollowsTheDrawnSurface) {
   EXPECT_GE(lo, -1e-3f);
   EXPECT_LE(hi, 5 + 1e-3f);
   EXPECT_GT(hi - lo, 1.0f) << "the ground should roll";
-  // Between vertices the height lies on the triangle: the midpoint of a cell edge is the mean.
-  const engine::Vertex& a = mesh->vertices[5 * 17 + 3];
-  const engine::Vertex& b = mesh->vertices[5 * 17 + 4];
+  // Between vertices the height lies on the triangle: the midpoint of an edge is the mean.
+  const engine::Vertex& a = mesh->vertices[mesh->indices[30]];
+  const engine::Vertex& b = mesh->vertices[mesh->indices[31]];
   const Vec3 mid = (a.position + b.position) * 0.5f + Vec3{10, -2, 30};
   EXPECT_NEAR(t.HeightAt(mid.x, mid.z), mid.y, 1e-3f);
   // Outside the terrain: the object's own height, and no terrain found there.
