@@ -12,9 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -25,8 +25,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -145,11 +145,13 @@ void BM_ThreeHundredRenderers(benchmark::State& state) {
     cam->transform().SetEulerAngles({10, 0, 0});
     cam->AddComponent<engine::Camera>();
     s.CreateObject("Sun")->AddComponent<engine::Light>()->transform().SetEulerAngles({40, 30, 0});
-    s.CreateObject("Settings")->AddComponent<engine::RenderSettings>()->fogMode = engine::FogMode::Linear;
+    s.CreateObject("Settings")->AddComponent<engine::RenderSettings>()->fogMode =
+        engine::FogMode::Linear;
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(0, 1);
-    const engine::MeshKind kinds[] = {engine::MeshKind::Cube,    engine::MeshKind::Sphere, engine::MeshKind::Cylinder,
-                                      engine::MeshKind::Capsule, engine::MeshKind::Cone,   engine::MeshKind::Quad};
+    const engine::MeshKind kinds[] = {engine::MeshKind::Cube,     engine::MeshKind::Sphere,
+                                      engine::MeshKind::Cylinder, engine::MeshKind::Capsule,
+                                      engine::MeshKind::Cone,     engine::MeshKind::Quad};
     for (int i = 0; i < 300; ++i) {
       engine::GameObject* o = s.CreateObject("Thing");
       o->transform().SetPosition({u(rng) * 40 - 20, u(rng) * 8, u(rng) * 40});
@@ -183,8 +185,8 @@ void BM_StartupBareWindow(benchmark::State& state) {
 void BM_StartupShowcase(benchmark::State& state) {
   TempDir dir;
   for (auto _ : state)
-    state.SetIterationTime(
-        TimeProcess({TALLGRASS_BINARY, "--scene", "Showcase", "--frames", "1", "--data-dir", dir.path().string()}));
+    state.SetIterationTime(TimeProcess({TALLGRASS_BINARY, "--scene", "Showcase", "--frames", "1",
+                                        "--data-dir", dir.path().string()}));
 }
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
@@ -238,7 +240,8 @@ int main(int argc, char** argv) {
     std::printf("%-44s %6.2fx  (goal <= %.1fx)\n", what, r, goal);
   };
   ratio("BM_ShowcaseFrame", "BM_BareFrame", "Showcase frame / bare clear-and-present frame", 3.0);
-  ratio("BM_StartupShowcase", "BM_StartupBareWindow", "start-up to first frame / bare SDL+GL window", 1.5);
+  ratio("BM_StartupShowcase", "BM_StartupBareWindow",
+        "start-up to first frame / bare SDL+GL window", 1.5);
   benchmark::Shutdown();
   return 0;
 }

@@ -144,9 +144,11 @@ int UploadMips(const Texture& t) {
         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         for (int c = 0; c < 4; ++c) {
-          const auto at = [&](int xx, int yy) { return src[static_cast<std::size_t>((yy * w + xx) * 4 + c)]; };
-          dst[static_cast<std::size_t>((y * nw + x) * 4 + c)] =
-              static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+          const auto at = [&](int xx, int yy) {
+            return src[static_cast<std::size_t>((yy * w + xx) * 4 + c)];
+          };
+          dst[static_cast<std::size_t>((y * nw + x) * 4 + c)] = static_cast<std::uint8_t>(
+              (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
         }
       }
     ++level;
@@ -161,13 +163,17 @@ int UploadMips(const Texture& t) {
 void VertexAttributes() {
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
 
 void InstanceAttributes(std::size_t first) {
@@ -175,9 +181,12 @@ void InstanceAttributes(std::size_t first) {
   const std::size_t base = first * sizeof(InstanceData);
   for (int i = 0; i < 4; ++i)
     glVertexAttribPointer(static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, model) + sizeof(Vec4) * static_cast<std::size_t>(i)));
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, model) +
+                                                  sizeof(Vec4) * static_cast<std::size_t>(i)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
 }
 }  // namespace
 
@@ -186,8 +195,8 @@ struct GlDevice::State {
   GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
   std::size_t instanceCapacity = 0, dynamicVertexCapacity = 0, dynamicIndexCapacity = 0;
   struct {
-    GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection, lightColor, ambient,
-        fogColor, fogMode, fogParams, textured;
+    GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection, lightColor,
+        ambient, fogColor, fogMode, fogParams, textured;
   } u{};
   std::unordered_map<GLuint, bool> wrap;  // texture -> repeat
   Rect2 viewport{0, 0, 0, 0};
@@ -219,12 +228,18 @@ bool GlDevice::Init() {
     return false;
   }
   const GLuint p = s_->program;
-  s_->u = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
-           glGetUniformLocation(p, "uLit"),            glGetUniformLocation(p, "uFog"),
-           glGetUniformLocation(p, "uAlphaClip"),      glGetUniformLocation(p, "uCameraPosition"),
-           glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uLightColor"),
-           glGetUniformLocation(p, "uAmbient"),        glGetUniformLocation(p, "uFogColor"),
-           glGetUniformLocation(p, "uFogMode"),        glGetUniformLocation(p, "uFogParams"),
+  s_->u = {glGetUniformLocation(p, "uViewProjection"),
+           glGetUniformLocation(p, "uTexture"),
+           glGetUniformLocation(p, "uLit"),
+           glGetUniformLocation(p, "uFog"),
+           glGetUniformLocation(p, "uAlphaClip"),
+           glGetUniformLocation(p, "uCameraPosition"),
+           glGetUniformLocation(p, "uLightDirection"),
+           glGetUniformLocation(p, "uLightColor"),
+           glGetUniformLocation(p, "uAmbient"),
+           glGetUniformLocation(p, "uFogColor"),
+           glGetUniformLocation(p, "uFogMode"),
+           glGetUniformLocation(p, "uFogParams"),
            glGetUniformLocation(p, "uTextured")};
   glGenBuffers(1, &s_->instanceBuffer);
   glGenBuffers(1, &s_->identityInstance);
@@ -298,13 +313,15 @@ void GlDevice::SetViewport(const Rect2& r) {
 void GlDevice::SetScissor(const Rect2& clip) {
   const Rect2& v = s_->viewport;
   if (clip.w < 0) {
-    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.w), static_cast<GLsizei>(v.h));
+    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.w),
+              static_cast<GLsizei>(v.h));
     return;
   }
   const float x0 = std::max(clip.x, v.x), y0 = std::max(clip.y, v.y);
   const float x1 = std::min(clip.x + clip.w, v.x + v.w), y1 = std::min(clip.y + clip.h, v.y + v.h);
   glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(y0)),
-            static_cast<GLsizei>(std::max(0.0f, std::ceil(x1 - x0))), static_cast<GLsizei>(std::max(0.0f, std::ceil(y1 - y0))));
+            static_cast<GLsizei>(std::max(0.0f, std::ceil(x1 - x0))),
+            static_cast<GLsizei>(std::max(0.0f, std::ceil(y1 - y0))));
 }
 
 void GlDevice::Clear(bool color, const Color& c, bool depth) {
@@ -335,13 +352,19 @@ void GlDevice::SetView(const ViewUniforms& v) {
 
 void GlDevice::Apply(const DrawState& st) {
   if (s_->haveState && s_->current == st) return;
-  if (st.depthTest) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
+  if (st.depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
   glDepthMask(st.depthWrite ? GL_TRUE : GL_FALSE);
-  if (st.cullBack) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
+  if (st.cullBack)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
   switch (st.blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -379,12 +402,15 @@ void GlDevice::Bind(Texture* texture, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t->glHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool ok = t->width() > 0 && t->height() > 0 &&
-                    t->pixels().size() >= static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4;
+                    t->pixels().size() >= static_cast<std::size_t>(t->width()) *
+                                              static_cast<std::size_t>(t->height()) * 4;
     static const std::uint8_t white[4] = {255, 255, 255, 255};
     if (ok && fresh)
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, t->pixels().data());
     else if (ok)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      t->pixels().data());
     else
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     if (t->smooth) {
@@ -434,9 +460,10 @@ void GlDevice::Upload(Mesh& mesh) {
     glBindVertexArray(mesh.gpu.vao);
   }
   glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   mesh.gpu.uploaded = mesh.version;
 }
@@ -446,16 +473,18 @@ void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
   const std::size_t bytes = instances.size() * sizeof(InstanceData);
   if (bytes > s_->instanceCapacity) {
     s_->instanceCapacity = std::max(bytes, s_->instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
   } else {
     // Orphan the old storage so the driver need not wait for the previous view's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first, std::size_t count,
-                        std::size_t firstIndex, std::size_t indexCount) {
+void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first,
+                        std::size_t count, std::size_t firstIndex, std::size_t indexCount) {
   if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
   Upload(mesh);
   Apply(state);
@@ -464,22 +493,28 @@ void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, st
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
   InstanceAttributes(first);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
+                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
+                          static_cast<GLsizei>(count));
 }
 
-void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
+                             const std::vector<std::uint32_t>& indices) {
   glBindVertexArray(s_->dynamicVao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->dynamicVbo);
-  const std::size_t vb = vertices.size() * sizeof(Vertex), ib = indices.size() * sizeof(std::uint32_t);
+  const std::size_t vb = vertices.size() * sizeof(Vertex),
+                    ib = indices.size() * sizeof(std::uint32_t);
   s_->dynamicVertexCapacity = std::max(vb, s_->dynamicVertexCapacity);
   s_->dynamicIndexCapacity = std::max(ib, s_->dynamicIndexCapacity);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicVertexCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicVertexCapacity), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), vertices.data());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicIndexCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicIndexCapacity), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indices.data());
 }
 
-void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) {
+void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
+                           std::size_t count) {
   if (count == 0) return;
   Apply(state);
   Bind(texture, state.repeat);

@@ -23,8 +23,10 @@ class GlDevice final : public GpuDevice {
   void UploadInstances(const std::vector<InstanceData>& instances) override;
   void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
                 std::size_t count, std::size_t firstIndex, std::size_t indexCount) override;
-  void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) override;
-  void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) override;
+  void UploadDynamic(const std::vector<Vertex>& vertices,
+                     const std::vector<std::uint32_t>& indices) override;
+  void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
+                   std::size_t count) override;
   void EndFrame() override;
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) override;
   std::string Describe() const override;

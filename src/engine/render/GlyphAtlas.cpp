@@ -19,14 +19,16 @@ GlyphAtlas& GlyphAtlas::Get() {
 }
 
 GlyphAtlas::GlyphAtlas() {
-  texture_ = Texture::FromPixels(kWidth, height_, std::vector<std::uint8_t>(kWidth * height_ * 4, 0), "glyph atlas");
+  texture_ = Texture::FromPixels(kWidth, height_,
+                                 std::vector<std::uint8_t>(kWidth * height_ * 4, 0), "glyph atlas");
   texture_->mipLevels = 2;
   box_ = BakeBox(kBakeSize * 0.55f, kBakeSize * 0.7f);
 }
 
 Rect2 GlyphAtlas::UV(int x, int y, int w, int h) const {
   const auto fw = static_cast<float>(kWidth), fh = static_cast<float>(height_);
-  return {static_cast<float>(x) / fw, static_cast<float>(y) / fh, static_cast<float>(w) / fw, static_cast<float>(h) / fh};
+  return {static_cast<float>(x) / fw, static_cast<float>(y) / fh, static_cast<float>(w) / fw,
+          static_cast<float>(h) / fh};
 }
 
 void GlyphAtlas::Grow() {
@@ -34,7 +36,8 @@ void GlyphAtlas::Grow() {
   // where it is; only the texture coordinates shrink.
   const int old = height_;
   height_ *= 2;
-  std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_) * 4, 0);
+  std::vector<std::uint8_t> px(
+      static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_) * 4, 0);
   std::copy(texture_->pixels().begin(), texture_->pixels().end(), px.begin());
   auto replacement = Texture::FromPixels(kWidth, height_, std::move(px), "glyph atlas");
   replacement->mipLevels = texture_->mipLevels;
@@ -115,7 +118,8 @@ GlyphAtlas::Glyph GlyphAtlas::Bake(std::uint32_t cp, const Font& font) {
     }
   g.blank = false;
   g.uv = UV(ax, ay, w, h);
-  g.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w), static_cast<float>(h)};
+  g.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w),
+            static_cast<float>(h)};
   return g;
 }
 
@@ -135,14 +139,18 @@ std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const
   const float lineHeight = font.LineHeight(size);
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float top = box.y + box.h;
-  if (style.valign == TextVAlign::Middle) top = box.y + (box.h + blockHeight) * 0.5f;
-  else if (style.valign == TextVAlign::Bottom) top = box.y + blockHeight;
+  if (style.valign == TextVAlign::Middle)
+    top = box.y + (box.h + blockHeight) * 0.5f;
+  else if (style.valign == TextVAlign::Bottom)
+    top = box.y + blockHeight;
   const float ascent = font.Ascent(size);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const float width = font.LineWidth(lines[i], size);
     float pen = box.x;
-    if (style.align == TextAlign::Center) pen = box.x + (box.w - width) * 0.5f;
-    else if (style.align == TextAlign::Right) pen = box.x + box.w - width;
+    if (style.align == TextAlign::Center)
+      pen = box.x + (box.w - width) * 0.5f;
+    else if (style.align == TextAlign::Right)
+      pen = box.x + box.w - width;
     const float baseline =
         top - static_cast<float>(i) * lineHeight - (lineHeight - size) * 0.5f - ascent;
     std::uint32_t prev = 0;
@@ -152,8 +160,8 @@ std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const
       if (!g.blank) {
         // Kerning moves the pen before the glyph; Advance includes it, so add it first.
         const float kern = prev ? advance - font.Advance(cp, 0, size) : 0;
-        out.push_back({{pen + kern + g.quad.x * scale, baseline + g.quad.y * scale, g.quad.w * scale,
-                        g.quad.h * scale},
+        out.push_back({{pen + kern + g.quad.x * scale, baseline + g.quad.y * scale,
+                        g.quad.w * scale, g.quad.h * scale},
                        g.uv});
       }
       pen += advance;

@@ -23,8 +23,8 @@ class GlyphAtlas {
   static constexpr int kMaxHeight = 4096;
 
   struct Glyph {
-    Rect2 uv;      // in the atlas, 0..1
-    Rect2 quad;    // at kBakeSize: x from the pen, y from the baseline (up), w, h
+    Rect2 uv;           // in the atlas, 0..1
+    Rect2 quad;         // at kBakeSize: x from the pen, y from the baseline (up), w, h
     bool blank = true;  // nothing to draw (a space)
   };
 

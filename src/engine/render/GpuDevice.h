@@ -58,11 +58,14 @@ class GpuDevice {
   // Instances of the frame's list, uploaded once per view before the draws that use them.
   virtual void UploadInstances(const std::vector<InstanceData>& instances) = 0;
   // Instances [firstInstance, + count) of the mesh's indices [firstIndex, + indexCount).
-  virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
-                        std::size_t count, std::size_t firstIndex, std::size_t indexCount) = 0;
+  virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state,
+                        std::size_t firstInstance, std::size_t count, std::size_t firstIndex,
+                        std::size_t indexCount) = 0;
   // Loose geometry (sprites, particles, text, the 2D layer), uploaded once per pass.
-  virtual void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) = 0;
-  virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) = 0;
+  virtual void UploadDynamic(const std::vector<Vertex>& vertices,
+                             const std::vector<std::uint32_t>& indices) = 0;
+  virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
+                           std::size_t count) = 0;
   virtual void EndFrame() = 0;
   // The frame drawn so far, RGBA rows bottom-up.
   virtual bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) = 0;

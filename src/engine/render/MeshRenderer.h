@@ -11,8 +11,8 @@ namespace engine {
 
 template <>
 struct EnumNames<MeshKind> {
-  static constexpr const char* kNames[] = {"cube", "sphere", "cylinder", "capsule", "cone",
-                                           "plane", "quad", "terrain", "custom"};
+  static constexpr const char* kNames[] = {"cube",  "sphere", "cylinder", "capsule", "cone",
+                                           "plane", "quad",   "terrain",  "custom"};
   static constexpr const char* const* names = kNames;
   static constexpr int count = 9;
 };

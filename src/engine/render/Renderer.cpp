@@ -22,8 +22,12 @@
 namespace engine {
 namespace {
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-Vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+Vec4 Rgba(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 glm::u8vec4 Bytes(const Color& c) {
   auto b = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -59,7 +63,8 @@ struct MeshItem {
 };
 
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
-  return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture && a.state == b.state;
+  return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
+         a.state == b.state;
 }
 
 // Loose quads of one pass gathered into one buffer, drawn in runs that share texture and state.
@@ -81,31 +86,41 @@ struct QuadBatcher {
   }
   // Corners: bottom left, bottom right, top left, top right, with their texture coordinates.
   void Add(Texture* texture, const DrawState& state, const Vec3 corners[4], const Rect2& uv,
-           const glm::u8vec4& color, const Rect2& clip = {0, 0, -1, -1}, const Vec3& normal = {0, 0, -1}) {
-    const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x && runs.back().clip.y == clip.y &&
-                          runs.back().clip.w == clip.w && runs.back().clip.h == clip.h;
-    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) || !sameClip)
+           const glm::u8vec4& color, const Rect2& clip = {0, 0, -1, -1},
+           const Vec3& normal = {0, 0, -1}) {
+    const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x &&
+                          runs.back().clip.y == clip.y && runs.back().clip.w == clip.w &&
+                          runs.back().clip.h == clip.h;
+    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) ||
+        !sameClip)
       runs.push_back({texture, state, clip, indices.size(), 0});
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
+    const Vec2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
     for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], normal, uvs[i], color});
     indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     runs.back().count += 6;
   }
   // An untextured quad with a colour per corner (the sky dome).
-  void AddShaded(Texture* white, const DrawState& state, const Vec3 corners[4], const glm::u8vec4 colors[4]) {
+  void AddShaded(Texture* white, const DrawState& state, const Vec3 corners[4],
+                 const glm::u8vec4 colors[4]) {
     Add(white, state, corners, {0, 0, 0, 0}, colors[0]);
-    for (int i = 1; i < 4; ++i) vertices[vertices.size() - 4 + static_cast<std::size_t>(i)].color = colors[i];
+    for (int i = 1; i < 4; ++i)
+      vertices[vertices.size() - 4 + static_cast<std::size_t>(i)].color = colors[i];
   }
 };
 
-Vec3 Mix3(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+Vec3 Mix3(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * t;
+}
 
 // The sky's colour looking along `dir` (unit length).
 Vec3 SkyColor(const RenderSettings& s, const Vec3& dir, const Vec3& sunDir, const Vec3& sunColor) {
   Vec3 c;
-  if (dir.y >= 0) c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyTopColor), 1 - std::pow(1 - dir.y, 2.5f));
-  else c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyGroundColor), Clamp01(-dir.y * 5));
+  if (dir.y >= 0)
+    c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyTopColor), 1 - std::pow(1 - dir.y, 2.5f));
+  else
+    c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyGroundColor), Clamp01(-dir.y * 5));
   const float k = std::max(glm::dot(dir, -sunDir), 0.0f);
   return c + sunColor * (std::pow(k, 24.0f) * 0.22f + std::pow(k, 4.0f) * 0.06f);
 }
@@ -131,7 +146,8 @@ struct Renderer::Impl {
     std::vector<std::uint8_t> px(n * n * 4);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+        const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                    dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
         const float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
         std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
         p[0] = p[1] = p[2] = 255;
@@ -141,7 +157,8 @@ struct Renderer::Impl {
   }
 };
 
-Renderer::Renderer(std::unique_ptr<GpuDevice> device) : device_(std::move(device)), impl_(std::make_unique<Impl>()) {}
+Renderer::Renderer(std::unique_ptr<GpuDevice> device)
+    : device_(std::move(device)), impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::Animate(float dt) {
@@ -179,10 +196,17 @@ void Renderer::DrawCamera(Camera& camera) {
   if (device_) {
     device_->SetViewport(px);
     switch (camera.clearFlags) {
-      case ClearFlags::Sky: device_->Clear(false, {}, true); break;  // the dome covers every pixel
-      case ClearFlags::SolidColor: device_->Clear(true, camera.backgroundColor, true); break;
-      case ClearFlags::DepthOnly: device_->Clear(false, {}, true); break;
-      case ClearFlags::Nothing: break;
+      case ClearFlags::Sky:
+        device_->Clear(false, {}, true);
+        break;  // the dome covers every pixel
+      case ClearFlags::SolidColor:
+        device_->Clear(true, camera.backgroundColor, true);
+        break;
+      case ClearFlags::DepthOnly:
+        device_->Clear(false, {}, true);
+        break;
+      case ClearFlags::Nothing:
+        break;
     }
     ViewUniforms view;
     view.viewProjection = viewProj;
@@ -242,9 +266,10 @@ void Renderer::DrawCamera(Camera& camera) {
       continue;
     }
     // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
-    const float pixels = glm::length(wb.extents) *
-                         (camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
-                                              : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
+    const float pixels =
+        glm::length(wb.extents) * (camera.orthographic
+                                       ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                                       : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
     if (pixels < 30.0f) mesh = r->coarseMesh();
     item.mesh = mesh;
     item.firstIndex = 0;
@@ -268,8 +293,8 @@ void Renderer::DrawCamera(Camera& camera) {
   auto batch = [&](const std::vector<MeshItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (i == 0 || !SameBatch(items[i], items[i - 1]))
-        m.batches.push_back({items[i].mesh, items[i].firstIndex, items[i].indexCount, items[i].texture,
-                             items[i].state, m.instances.size(), 0});
+        m.batches.push_back({items[i].mesh, items[i].firstIndex, items[i].indexCount,
+                             items[i].texture, items[i].state, m.instances.size(), 0});
       m.instances.push_back(items[i].instance);
       ++m.batches.back().count;
     }
@@ -292,7 +317,8 @@ void Renderer::DrawCamera(Camera& camera) {
     }
     std::vector<std::size_t> order(opaqueBatches);
     for (std::size_t b = 0; b < opaqueBatches; ++b) order[b] = b;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
     std::vector<Impl::MeshBatch> sorted;
     for (std::size_t b : order) sorted.push_back(m.batches[b]);
     std::copy(sorted.begin(), sorted.end(), m.batches.begin());
@@ -326,7 +352,8 @@ void Renderer::DrawCamera(Camera& camera) {
     loose.push_back({0, glm::dot(b.center - camPos, camForward), 1, p});
   }
   for (TextMesh* t : RenderList<TextMesh>::All()) {
-    if (t->text.empty() || t->color.a <= 0 || !camera.cullingMask.Contains(t->gameObject().layer())) continue;
+    if (t->text.empty() || t->color.a <= 0 || !camera.cullingMask.Contains(t->gameObject().layer()))
+      continue;
     const Bounds b = t->worldBounds();
     if (!frustum.Visible(b)) continue;
     loose.push_back({t->sortOrder, glm::dot(b.center - camPos, camForward), 2, t});
@@ -348,7 +375,8 @@ void Renderer::DrawCamera(Camera& camera) {
       st.depthWrite = false;
       st.cullBack = false;
       st.lit = s->lit;
-      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1}, -s->transform().forward());
+      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1},
+            -s->transform().forward());
       ++building_.sprites;
     } else if (l.kind == 1) {
       auto* p = static_cast<ParticleSystem*>(l.c);
@@ -362,16 +390,18 @@ void Renderer::DrawCamera(Camera& camera) {
       order.reserve(p->particles().size());
       for (const auto& part : p->particles()) order.push_back(&part);
       std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
-        return glm::dot(a->position - camPos, camForward) > glm::dot(b->position - camPos, camForward);
+        return glm::dot(a->position - camPos, camForward) >
+               glm::dot(b->position - camPos, camForward);
       });
       for (const auto* part : order) {
         const float half = p->SizeAt(*part) * 0.5f;
         const float rad = glm::radians(part->rotation);
         const Vec3 r = (camRight * std::cos(rad) + camUp * std::sin(rad)) * half;
         const Vec3 u = (camUp * std::cos(rad) - camRight * std::sin(rad)) * half;
-        const Vec3 corners[4] = {part->position - r - u, part->position + r - u, part->position - r + u,
-                                 part->position + r + u};
-        q.Add(tex, st, corners, {0, 0, 1, 1}, Bytes(p->ColorAt(*part)), {0, 0, -1, -1}, -camForward);
+        const Vec3 corners[4] = {part->position - r - u, part->position + r - u,
+                                 part->position - r + u, part->position + r + u};
+        q.Add(tex, st, corners, {0, 0, 1, 1}, Bytes(p->ColorAt(*part)), {0, 0, -1, -1},
+              -camForward);
         ++building_.particles;
       }
     } else {
@@ -383,13 +413,15 @@ void Renderer::DrawCamera(Camera& camera) {
       Mat4 model = t->transform().localToWorldMatrix();
       if (t->faceCamera) {
         const Vec3 s = t->transform().lossyScale();
-        model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) * glm::scale(Mat4(1), s);
+        model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) *
+                glm::scale(Mat4(1), s);
       }
       const auto quads = t->LocalQuads();
       Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
       for (const TextMesh::Quad& g : quads) {
-        const Vec3 corners[4] = {Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
-                                 Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
+        const Vec3 corners[4] = {
+            Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
+            Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
         q.Add(atlas, st, corners, g.uv, Bytes(g.color));
         ++building_.textQuads;
       }
@@ -398,7 +430,8 @@ void Renderer::DrawCamera(Camera& camera) {
 
   if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
   auto drawBatch = [&](const Impl::MeshBatch& b) {
-    if (device_) device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count, b.firstIndex, b.indexCount);
+    if (device_)
+      device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count, b.firstIndex, b.indexCount);
     ++building_.drawCalls;
   };
   auto drawRun = [&](const QuadBatcher::Run& run) {
@@ -441,7 +474,8 @@ void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, cons
   };
   for (int r = 0; r < kRings; ++r)
     for (int s = 0; s < kSegments; ++s) {
-      const Vec3 d[4] = {direction(s, r), direction(s + 1, r), direction(s, r + 1), direction(s + 1, r + 1)};
+      const Vec3 d[4] = {direction(s, r), direction(s + 1, r), direction(s, r + 1),
+                         direction(s + 1, r + 1)};
       Vec3 corners[4];
       glm::u8vec4 colors[4];
       for (int i = 0; i < 4; ++i) {
@@ -470,15 +504,18 @@ void Renderer::DrawOverlay() {
   q.Reset();
   std::vector<const Draw2D::Command*> order;
   for (const Draw2D::Command& c : Draw2D::Commands()) order.push_back(&c);
-  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](auto* a, auto* b) { return a->order < b->order; });
   DrawState st;
   st.blend = BlendMode::Alpha;
   st.fog = false;
   st.cullBack = false;
   st.depthWrite = false;  // depth is cleared first: the test passes, like the sprites' pipeline
   Texture* white = Texture::White().get();
-  auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation, const Rect2& clip) {
-    Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
+  auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation,
+                  const Rect2& clip) {
+    Vec3 corners[4] = {
+        {r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
     if (rotation != 0) {
       // Positive turns counter-clockwise on screen, like a Z rotation of a transform.
       const float a = glm::radians(rotation), cs = std::cos(a), sn = std::sin(a);
@@ -502,14 +539,15 @@ void Renderer::DrawOverlay() {
     const float d = std::max(1.0f, c->style.size / 20);
     auto emit = [&](const Vec2& shift, const Color& color) {
       for (const GlyphQuad& g : glyphs)
-        quad(atlas, {g.rect.x + shift.x, g.rect.y + shift.y, g.rect.w, g.rect.h}, g.uv, color, 0, c->clip);
+        quad(atlas, {g.rect.x + shift.x, g.rect.y + shift.y, g.rect.w, g.rect.h}, g.uv, color, 0,
+             c->clip);
     };
     Color effect = c->style.effectColor;
     effect.a *= c->style.color.a;
     if (c->style.shadow) emit({d, -d}, effect);
     if (c->style.outline)
-      for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f}, Vec2{-0.7f, 0.7f},
-                             Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
+      for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f},
+                             Vec2{-0.7f, 0.7f}, Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
         emit(dir * d, effect);
     emit({0, 0}, c->style.color);
     building_.textQuads += static_cast<int>(glyphs.size());
@@ -551,14 +589,16 @@ void Renderer::Present() {
 
 bool Renderer::WriteScreenshot(const std::filesystem::path& file) const {
   if (lastFrame_.empty()) {
-    Log::Write("screenshot ", file.string(), ": no frame was drawn", device_ ? "" : " (headless run)");
+    Log::Write("screenshot ", file.string(), ": no frame was drawn",
+               device_ ? "" : " (headless run)");
     return false;
   }
   // Blending leaves the window's alpha anywhere; a picture of the screen is opaque.
   std::vector<std::uint8_t> rgba = lastFrame_;
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   stbi_flip_vertically_on_write(1);  // our rows run bottom-up, PNG's top-down
-  const int ok = stbi_write_png(file.c_str(), lastWidth_, lastHeight_, 4, rgba.data(), lastWidth_ * 4);
+  const int ok =
+      stbi_write_png(file.c_str(), lastWidth_, lastHeight_, 4, rgba.data(), lastWidth_ * 4);
   stbi_flip_vertically_on_write(0);
   if (!ok) Log::Write("screenshot ", file.string(), ": cannot be written");
   return ok != 0;

@@ -24,25 +24,27 @@ TEST(MeshTest, ShapesHaveTheirSizesAndFaceOutwards) {
       {MeshKind::Quad, {1, 1, 0}, false},
   };
   for (const Case& c : cases)
-  for (bool coarse : {false, true}) {
-    const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind, coarse);
-    ASSERT_TRUE(mesh) << engine::MeshKindName(c.kind);
-    const std::string name = std::string(engine::MeshKindName(c.kind)) + (coarse ? " (coarse)" : "");
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_NEAR(mesh->bounds().extents[a] * 2, c.size[a], 1e-4f) << name << " axis " << a;
-      EXPECT_NEAR(mesh->bounds().center[a], 0, 1e-4f) << name;
+    for (bool coarse : {false, true}) {
+      const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind, coarse);
+      ASSERT_TRUE(mesh) << engine::MeshKindName(c.kind);
+      const std::string name =
+          std::string(engine::MeshKindName(c.kind)) + (coarse ? " (coarse)" : "");
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(mesh->bounds().extents[a] * 2, c.size[a], 1e-4f) << name << " axis " << a;
+        EXPECT_NEAR(mesh->bounds().center[a], 0, 1e-4f) << name;
+      }
+      ASSERT_EQ(mesh->indices.size() % 3, 0u);
+      for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const Vec3 p0 = mesh->vertices[mesh->indices[i]].position;
+        const Vec3 p1 = mesh->vertices[mesh->indices[i + 1]].position;
+        const Vec3 p2 = mesh->vertices[mesh->indices[i + 2]].position;
+        const Vec3 face = glm::cross(p1 - p0, p2 - p0);
+        if (glm::length(face) < 1e-9f) continue;  // the sphere's poles
+        const Vec3 outward =
+            c.closed ? (p0 + p1 + p2) / 3.0f : mesh->vertices[mesh->indices[i]].normal;
+        ASSERT_GT(glm::dot(face, outward), 0) << name << " triangle " << i / 3 << " faces inwards";
+      }
     }
-    ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-      const Vec3 p0 = mesh->vertices[mesh->indices[i]].position;
-      const Vec3 p1 = mesh->vertices[mesh->indices[i + 1]].position;
-      const Vec3 p2 = mesh->vertices[mesh->indices[i + 2]].position;
-      const Vec3 face = glm::cross(p1 - p0, p2 - p0);
-      if (glm::length(face) < 1e-9f) continue;  // the sphere's poles
-      const Vec3 outward = c.closed ? (p0 + p1 + p2) / 3.0f : mesh->vertices[mesh->indices[i]].normal;
-      ASSERT_GT(glm::dot(face, outward), 0) << name << " triangle " << i / 3 << " faces inwards";
-    }
-  }
   EXPECT_EQ(Mesh::Primitive(MeshKind::Terrain), nullptr);
 }
 

@@ -51,9 +51,11 @@ TEST_F(RendererTest, MeshesBatchByMaterialWhateverTheirColour) {
   auto texture = engine::Texture::FromPixels(1, 1, {10, 200, 10, 255}, "test green");
   harness_.BuildScene("Batches", [&](engine::Scene& s) {
     AddCamera(s);
-    const engine::MeshKind kinds[] = {engine::MeshKind::Cube, engine::MeshKind::Sphere, engine::MeshKind::Capsule};
+    const engine::MeshKind kinds[] = {engine::MeshKind::Cube, engine::MeshKind::Sphere,
+                                      engine::MeshKind::Capsule};
     for (int i = 0; i < 300; ++i) {
-      auto* r = AddMesh(s, kinds[i % 3], {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 30},
+      auto* r = AddMesh(s, kinds[i % 3],
+                        {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 30},
                         {static_cast<float>(i) / 300, 0.5f, 1 - static_cast<float>(i) / 300, 1});
       if (i % 50 == 0) r->SetMainTexture(texture);
       if (i % 75 == 1) r->lit = false;
@@ -74,11 +76,11 @@ TEST_F(RendererTest, CullsWhatNoCameraCanSee) {
     engine::Camera* cam = AddCamera(s);
     cam->farClipPlane = 100;
     cam->cullingMask.bits = ~(1u << 9);
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, 10});          // ahead
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, -10});         // behind
-    AddMesh(s, engine::MeshKind::Cube, {200, 0, 10});        // far off to the side
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, 150});         // beyond the far plane
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, 0.5f});        // straddling the near plane
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 10});    // ahead
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, -10});   // behind
+    AddMesh(s, engine::MeshKind::Cube, {200, 0, 10});  // far off to the side
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 150});   // beyond the far plane
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 0.5f});  // straddling the near plane
     AddMesh(s, engine::MeshKind::Cube, {0, 0, 20})->gameObject().SetLayer(9);  // masked out
     auto* hidden = AddMesh(s, engine::MeshKind::Cube, {0, 0, 12});
     hidden->gameObject().SetActive(false);
@@ -287,7 +289,8 @@ TEST(TextLayoutTest, AlignsInTheBox) {
 
 TEST(TextLayoutTest, UnknownCharactersShowAsBoxesAndSpacesAsNothing) {
   engine::TextStyle style;
-  const auto quads = engine::LayoutText("a \xEE\x80\x80", {0, 0, 100, 30}, style);  // U+E000, private use
+  const auto quads =
+      engine::LayoutText("a \xEE\x80\x80", {0, 0, 100, 30}, style);  // U+E000, private use
   ASSERT_EQ(quads.size(), 2u);
   const auto& box = engine::GlyphAtlas::Get().Find(0xE000, false);
   EXPECT_FALSE(box.blank);
