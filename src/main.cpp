@@ -1,3 +1,47 @@
-#include "engine/app/Application.h"
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <memory>
 
-int main(int argc, char** argv) { return engine::RunMain(argc, argv); }
+#include "engine/app/Application.h"
+#include "hunt/AutoPlayer.h"
+#include "menus/MissionLaunch.h"
+
+namespace {
+struct GameFlags {
+  int level = 0;  // 0: start from the loading scene
+  std::string rifle = "Rifle";
+  bool autoplay = false;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  auto flags = std::make_shared<GameFlags>();
+  engine::CommandLineExtension ext;
+  ext.define = [flags](CLI::App& cli) {
+    cli.add_option("--level", flags->level, "start mission N (1 to 25) as the menus would")
+        ->check(CLI::Range(1, 25));
+    cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
+        ->capture_default_str();
+    cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+  };
+  ext.apply = [flags](engine::AppOptions& o) {
+    if (MissionLaunch::WeaponIndex(flags->rifle) < 0) {
+      std::cerr << "tallgrass: --rifle: no rifle named \"" << flags->rifle
+                << "\" (Rifle, Dragonov, Hawk, MK11, Mini)\n";
+      return false;
+    }
+    // Until the menus exist, a plain start goes straight into the first mission rather than
+    // failing on a missing loading scene.
+    const bool plainStart = o.scene == "Loading" && flags->level == 0;
+    if (plainStart && !std::filesystem::exists(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "scenes" / "Loading.json"))
+      flags->level = 1;
+    if (flags->level > 0) o.scene = "Level" + std::to_string(flags->level);
+    return true;
+  };
+  ext.started = [flags](engine::Application& app) {
+    if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
+    if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
+  };
+  return engine::RunMain(argc, argv, ext);
+}

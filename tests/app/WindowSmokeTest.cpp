@@ -56,10 +56,10 @@ struct Picture {
 TEST_F(WindowSmokeTest, ShowcaseScreenshotShowsTheScene) {
   support::TempDir dir;
   const auto shot = dir.path() / "showcase.png";
-  const support::ProcessResult run = support::RunProcess(
-      {TALLGRASS_BINARY, "--scene", "Showcase", "--frames", "30", "--screenshot", shot.string(), "--data-dir",
-       dir.path().string()},
-      Env(), 120);
+  const support::ProcessResult run =
+      support::RunProcess({TALLGRASS_BINARY, "--scene", "Showcase", "--frames", "30",
+                           "--screenshot", shot.string(), "--data-dir", dir.path().string()},
+                          Env(), 120);
   ASSERT_FALSE(run.timedOut) << run.output;
   ASSERT_EQ(run.exitCode, 0) << run.output;
   Picture p;

@@ -37,9 +37,12 @@ std::vector<std::string> Environment(const std::vector<std::string>& changes) {
   }
   for (const std::string& c : changes) {
     const auto eq = c.find('=');
-    const std::string name = c.substr(0, eq), value = eq == std::string::npos ? "" : c.substr(eq + 1);
-    if (value.empty()) vars.erase(name);
-    else vars[name] = value;
+    const std::string name = c.substr(0, eq),
+                      value = eq == std::string::npos ? "" : c.substr(eq + 1);
+    if (value.empty())
+      vars.erase(name);
+    else
+      vars[name] = value;
   }
   std::vector<std::string> out;
   for (const auto& [k, v] : vars) out.push_back(k + "=" + v);
@@ -85,9 +88,10 @@ Xvfb::Xvfb(int width, int height) {
     return;
   }
   // The server picks a free display itself and writes its number to the pipe once it listens.
-  std::vector<std::string> args = {exe.string(), "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                   std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten",
-                                   "tcp", "-noreset"};
+  std::vector<std::string> args = {
+      exe.string(), "-displayfd", std::to_string(fds[1]),
+      "-screen",    "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten",  "tcp",        "-noreset"};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -133,8 +137,8 @@ Xvfb::~Xvfb() {
   }
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& argsIn, const std::vector<std::string>& env,
-                         double timeoutSeconds) {
+ProcessResult RunProcess(const std::vector<std::string>& argsIn,
+                         const std::vector<std::string>& env, double timeoutSeconds) {
   ProcessResult result;
   std::vector<std::string> args = argsIn;
   std::vector<std::string> vars = Environment(env);

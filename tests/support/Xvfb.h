@@ -31,9 +31,9 @@ class Xvfb {
 };
 
 struct ProcessResult {
-  int exitCode = -1;      // -1: killed or did not start
+  int exitCode = -1;  // -1: killed or did not start
   bool timedOut = false;
-  std::string output;     // stdout and stderr together
+  std::string output;  // stdout and stderr together
 };
 
 // Runs `args` (args[0] a path) with `env` entries ("NAME=value") set over the current

@@ -35,6 +35,17 @@ inline engine::ClipRef Clip(const std::string& name, float length, engine::WrapM
   return c;
 }
 
+// Presses the objective screen's begin button as soon as the controller shows it, so that
+// the animals' tests start in active play.
+struct AutoBegin : engine::Component {
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    if (FPS* fps = gameObject().GetComponent<FPS>()) fps->BeginButton_OnClick(nullptr);
+  }
+};
+
 // "Sounds" with its two sources, the hunt controller and the timer template.
 inline FPS* AddHuntScenery(engine::Scene& s) {
   engine::GameObject* sounds = s.CreateObject("Sounds");
@@ -44,8 +55,22 @@ inline FPS* AddHuntScenery(engine::Scene& s) {
   timer->tag = "Timer";
   timer->AddComponent<Timer>();
   timer->SetActive(false);
-  return s.CreateObject("FPS")->AddComponent<FPS>();
+  // The mission with the longest time limit (9 minutes), so that the clock never ends a test.
+  GameConstants::levelNo = 25;
+  FPS* fps = s.CreateObject("FPS")->AddComponent<FPS>();
+  fps->gameObject().AddComponent<AutoBegin>();
+  // The banners the controller shows half a second after a kill.
+  for (const char* name : {"HeadShotBanner", "BodyShotBanner"}) {
+    engine::GameObject* banner = s.CreateObject(name);
+    banner->SetActive(false);
+    (name[0] == 'H' ? fps->headShot : fps->bodyShot) = banner;
+  }
+  return fps;
 }
+
+// How many of the two banners the controller is showing.
+inline int HeadBanners(const FPS& fps) { return fps.headShot && fps.headShot->activeSelf() ? 1 : 0; }
+inline int BodyBanners(const FPS& fps) { return fps.bodyShot && fps.bodyShot->activeSelf() ? 1 : 0; }
 
 struct AnimalOptions {
   std::string name = "Deer";

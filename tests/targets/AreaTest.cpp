@@ -38,7 +38,8 @@ class AreaTest : public ::testing::Test {
       area->enemy_template = &animals::AddAnimal(s, {.speed = 0.001f, .position = {0, 0, -5}, .active = false})
                                   ->gameObject();
     });
-    if (connect) area->SetPlayer(fps);
+    // The hunt controller connects every area when it starts; without one nothing is connected.
+    if (!connect) fps->gameObject().SetActive(false);
   }
   int Live() const { return static_cast<int>(area->enemyArray.size()); }
   Enemy& Animal(int i) { return *area->enemyArray[static_cast<std::size_t>(i)]->GetComponent<Enemy>(); }
@@ -54,7 +55,8 @@ TEST_F(AreaTest, WithTheDefaultsOneAnimalAtATimeAndTheNextAfterItsRemoval) {
   Build(2, 1, 1);
   h.StepSeconds(1.9);
   EXPECT_EQ(Live(), 0);
-  EXPECT_NEAR(NextWave(), 2, 0.02);  // the first wave after 2 s
+  // The first wave after 2 s (the controller's objective screen costs this fixture a frame).
+  EXPECT_NEAR(NextWave(), 2, 0.04);
   Enemy& first = Animal(0);
   EXPECT_TRUE(first.gameObject().activeSelf());  // the path activated the copy
   EXPECT_EQ(first.GetArea(), area);

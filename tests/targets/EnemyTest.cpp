@@ -55,7 +55,7 @@ TEST_F(EnemyTest, AKillCountsOnceIsStoredAndReachesTheHuntController) {
   deer->HitMe();
   deer->HitMe();
   EXPECT_EQ(GameConstants::totalKills, 42);
-  EXPECT_EQ(fps->totalKillsSeen, 42);
+  EXPECT_EQ(h.store().GetInt("totalkills"), 42);  // the controller stored it
   EXPECT_EQ(h.store().GetInt("TotalKills"), 42);
   EXPECT_EQ(h.store().pendingChanges(), 0u);  // saved at once
   auto* hitSound = deer->GetComponent<engine::AudioSource>();
@@ -163,10 +163,10 @@ TEST_F(EnemyTest, TheBannerAndItsSoundComeHalfASecondAfterTheKill) {
   h.store().SetInt("isHeadShot", 1);
   deer->HitMe();
   h.StepSeconds(0.45);
-  EXPECT_EQ(fps->headShots + fps->bodyShots, 0);
+  EXPECT_EQ(animals::HeadBanners(*fps) + animals::BodyBanners(*fps), 0);
   h.StepSeconds(0.1);
-  EXPECT_EQ(fps->headShots, 1);
-  EXPECT_EQ(fps->bodyShots, 0);
+  EXPECT_EQ(animals::HeadBanners(*fps), 1);
+  EXPECT_EQ(animals::BodyBanners(*fps), 0);
   EXPECT_FLOAT_EQ(head.volume, 0.25f);
 
   // A body shot (the key at 0, or never written) gives the other banner.
@@ -179,8 +179,8 @@ TEST_F(EnemyTest, TheBannerAndItsSoundComeHalfASecondAfterTheKill) {
   h.store().DeleteKey("isHeadShot");
   second->HitMe();
   h.StepSeconds(0.6);
-  EXPECT_EQ(fps->headShots, 0);
-  EXPECT_EQ(fps->bodyShots, 1);
+  EXPECT_EQ(animals::HeadBanners(*fps), 0);
+  EXPECT_EQ(animals::BodyBanners(*fps), 1);
 }
 
 TEST_F(EnemyTest, ARunnerFollowsTheCurveToItsEndAndEscapesWithoutAKill) {

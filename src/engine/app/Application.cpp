@@ -72,8 +72,9 @@ Application::~Application() {
 
 bool Application::SetUpPlatform() { return Setup() ? Setup()(*this) : InstallPlatform(*this); }
 
-bool Application::Start() {
-  if (!SetUpPlatform()) return false;
+bool Application::Start() { return SetUpPlatform() && LoadFirstScene(); }
+
+bool Application::LoadFirstScene() {
   try {
     runtime_->scenes().LoadNow(options_.scene);
   } catch (const LoadError& e) {
@@ -138,7 +139,7 @@ int Application::Run() {
   return exitCode;
 }
 
-int RunMain(int argc, char** argv) {
+int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
   CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
   cli.set_version_flag("--version", std::string("tallgrass ") + TALLGRASS_VERSION);
@@ -157,6 +158,7 @@ int RunMain(int argc, char** argv) {
   cli.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(200, 16384))->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
+  if (extension.define) extension.define(cli);
   std::string ads = "on";
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
       ->check(CLI::IsMember({"on", "off"}))
@@ -180,8 +182,12 @@ int RunMain(int argc, char** argv) {
   o.ads = ads == "on";
   AdService::SetShowAds(o.ads);
 
+  if (extension.apply && !extension.apply(o)) return 2;
+
   Application app(std::move(o));
-  if (!app.Start()) return 1;
+  if (!app.SetUpPlatform()) return 1;
+  if (extension.started) extension.started(app);
+  if (!app.LoadFirstScene()) return 1;
   return app.Run();
 }
 

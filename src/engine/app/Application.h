@@ -9,6 +9,10 @@
 
 #include "engine/core/Runtime.h"
 
+namespace CLI {
+class App;
+}
+
 namespace engine {
 
 class Store;
@@ -49,6 +53,8 @@ class Application {
   bool Start();
   // The first half of Start: the platform's systems only (tests load their own scenes).
   bool SetUpPlatform();
+  // The second half: the first scene of the options.
+  bool LoadFirstScene();
   // Runs frames until the frame or time limit, or a quit; saves the store; returns the exit
   // code.
   int Run();
@@ -71,7 +77,18 @@ class Application {
   std::int64_t framesRun_ = 0;
 };
 
+// Flags of the game itself (a mission to start, an automatic player), added to the engine's.
+struct CommandLineExtension {
+  // Declares the game's flags on the parser.
+  std::function<void(CLI::App&)> define;
+  // After parsing, before the application starts: adjust the options (the first scene) and
+  // the game state. Return false, with one line written, to stop with a failing exit.
+  std::function<bool(AppOptions&)> apply;
+  // After the platform is up, before the first scene loads (to add the game's own systems).
+  std::function<void(Application&)> started;
+};
+
 // Parses the command line and runs the game: the body of main().
-int RunMain(int argc, char** argv);
+int RunMain(int argc, char** argv, const CommandLineExtension& extension = {});
 
 }  // namespace engine

@@ -24,10 +24,11 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow("Tallgrass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                options.height, flags);
+  w->window_ = SDL_CreateWindow("Tallgrass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options.width, options.height, flags);
   if (!w->window_) {
-    Log::Write("window: cannot open a ", options.width, " x ", options.height, " window (", SDL_GetError(), ")");
+    Log::Write("window: cannot open a ", options.width, " x ", options.height, " window (",
+               SDL_GetError(), ")");
     return nullptr;
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
@@ -41,7 +42,8 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   w->UpdateSize();
   float ddpi = 0;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 &&
+      ddpi > 0)
     runtime.dpi = ddpi;
   runtime.focused = true;
   w->lastTick_ = SDL_GetPerformanceCounter();
@@ -61,7 +63,8 @@ void Window::UpdateSize() {
 }
 
 bool Window::fullscreen() const {
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) !=
+         0;
 }
 
 void Window::SetFullscreen(bool on) {
@@ -71,20 +74,30 @@ void Window::SetFullscreen(bool on) {
 
 void Window::Handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: runtime_.quitRequested = true; break;
+    case SDL_QUIT:
+      runtime_.quitRequested = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: runtime_.focused = false; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: runtime_.focused = true; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          runtime_.focused = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          runtime_.focused = true;
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESIZED:
+          UpdateSize();
+          break;
+        default:
+          break;
       }
       break;
     case SDL_KEYDOWN:
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!fullscreen());
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -96,11 +109,14 @@ void Window::BeginFrame() {
   }
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+  SDL_GL_SwapWindow(window_);
+}
 
 float Window::FrameSeconds() {
   const std::uint64_t now = SDL_GetPerformanceCounter();
-  const double dt = static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double dt =
+      static_cast<double>(now - lastTick_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastTick_ = now;
   return static_cast<float>(dt);
 }
@@ -108,7 +124,9 @@ float Window::FrameSeconds() {
 int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
   return SdlEvents::Add(std::move(listener));
 }
-void Window::RemoveEventListener(int id) { SdlEvents::Remove(id); }
+void Window::RemoveEventListener(int id) {
+  SdlEvents::Remove(id);
+}
 
 bool InstallRenderer(Application& app, Window* window) {
   Runtime& rt = app.runtime();

@@ -15,8 +15,8 @@ struct SlotTable {
   std::size_t live = 0;
 };
 
-// Never destroyed: objects owned by other function-level statics (the prefab templates) end
-// during static destruction, in an order nobody controls, and must still find their slots.
+// Never destroyed: scenes held by other statics (the prefab templates) are torn down after
+// this file's statics at exit, and their objects still give their slots back.
 SlotTable& Table() {
   static SlotTable* table = new SlotTable;
   return *table;

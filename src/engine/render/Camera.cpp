@@ -33,15 +33,20 @@ void Camera::OnEnable() {
   enableOrder_ = ++counter;
   RenderList<Camera>::Add(this);
 }
-void Camera::OnDisable() { RenderList<Camera>::Remove(this); }
-Camera::~Camera() { RenderList<Camera>::Remove(this); }
+void Camera::OnDisable() {
+  RenderList<Camera>::Remove(this);
+}
+Camera::~Camera() {
+  RenderList<Camera>::Remove(this);
+}
 
 Camera* Camera::main() {
   Camera* best = nullptr;
   for (Camera* c : RenderList<Camera>::All()) {
     if (!c->gameObject().CompareTag("MainCamera")) continue;
     // Several tagged cameras: the one drawn first wins, as the scene's primary view.
-    if (!best || c->depth < best->depth || (c->depth == best->depth && c->enableOrder_ < best->enableOrder_))
+    if (!best || c->depth < best->depth ||
+        (c->depth == best->depth && c->enableOrder_ < best->enableOrder_))
       best = c;
   }
   return best;
@@ -58,7 +63,8 @@ std::vector<Camera*> Camera::allCameras() {
 Rect2 Camera::pixelRect() const {
   const Vec2 s = ScreenSize();
   const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-  const float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
+  const float x1 = std::clamp(rect.x + rect.z, 0.0f, 1.0f),
+              y1 = std::clamp(rect.y + rect.w, 0.0f, 1.0f);
   return {x0 * s.x, y0 * s.y, std::max(0.0f, x1 - x0) * s.x, std::max(0.0f, y1 - y0) * s.y};
 }
 

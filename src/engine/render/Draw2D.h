@@ -43,7 +43,7 @@ class Draw2D {
     Color color;
     std::shared_ptr<Texture> texture;  // null: plain colour
     Rect2 uv{0, 0, 1, 1};
-    float rotation = 0;                // degrees, about the rect's centre
+    float rotation = 0;                // degrees about the rect's centre, counter-clockwise
     std::string text;
     TextStyle style;
     int order = 0;

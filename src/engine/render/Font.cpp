@@ -27,8 +27,17 @@ Font& Font::Bold() {
 }
 
 Font::Font(const char* file) : file_(file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one go: a face is most of a megabyte, and a byte at a time shows in start-up.
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  std::vector<unsigned char> bytes;
+  if (in) {
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.seekg(0);
+      if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    }
+  }
   auto info = std::make_shared<stbtt_fontinfo>();
   if (bytes.empty() || !stbtt_InitFont(info.get(), bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
     Log::Write("font ", file, ": cannot be read; text is drawn as boxes");

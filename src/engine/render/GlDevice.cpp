@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 
+// Lighting and fog are worked out per vertex: our shapes are small and flat-shaded enough
+// that it does not show, and a software rasteriser spends its time per pixel.
 const char* kMainVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,96 +26,66 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iUV;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform bool uLit;
+uniform bool uFog;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFogMode;
+uniform vec3 uFogParams;
 out vec2 vUV;
 out vec4 vColor;
+out vec3 vLight;
+out float vFog;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  // Normals stay perpendicular under non-uniform scale (a squashed sphere for a deer's body).
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUV = aUV * iUV.xy + iUV.zw;
   vColor = aColor * iColor;
+  vLight = vec3(1.0);
+  if (uLit) {
+    // Normals stay perpendicular under non-uniform scale (a squashed sphere for a deer's
+    // body): for model = R S the inverse transpose R S^-1 equals model S^-2, and S^2 is the
+    // squared length of each column. Cheaper than inverting per vertex.
+    mat3 m = mat3(model);
+    vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-12))));
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    // Sky light from above is a little stronger than light bounced from the ground.
+    vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * sun;
+  }
+  vFog = 1.0;
+  if (uFog && uFogMode != 0) {
+    float d = length(world.xyz - uCameraPosition);
+    if (uFogMode == 1) vFog = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+    else if (uFogMode == 2) vFog = exp(-uFogParams.z * d);
+    else { float k = uFogParams.z * d; vFog = exp(-k * k); }
+  }
   gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMainFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in vec3 vLight;
+in float vFog;
 uniform sampler2D uTexture;
-uniform bool uLit;
-uniform bool uFog;
+uniform bool uTextured;
 uniform float uAlphaClip;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uFogColor;
-uniform int uFogMode;
-uniform vec3 uFogParams;
 out vec4 oColor;
 void main() {
-  vec4 tex = texture(uTexture, vUV);
-  if (tex.a < uAlphaClip) discard;
-  vec4 c = tex * vColor;
+  vec4 c = vColor;
+  if (uTextured) {
+    vec4 tex = texture(uTexture, vUV);
+    if (tex.a < uAlphaClip) discard;
+    c *= tex;
+  }
   if (c.a < 0.002) discard;
-  if (uLit) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    float sun = max(dot(n, -uLightDirection), 0.0);
-    // Sky light from above is a little stronger than light bounced from the ground.
-    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-    c.rgb *= ambient + uLightColor * sun;
-  }
-  if (uFog && uFogMode != 0) {
-    float d = length(vWorld - uCameraPosition);
-    float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.y - d) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.z * d);
-    else { float k = uFogParams.z * d; f = exp(-k * k); }
-    c.rgb = mix(uFogColor, c.rgb, f);
-  }
+  c.rgb = mix(uFogColor, c.rgb * vLight, vFog);
   oColor = c;
-}
-)";
-
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-out vec4 oColor;
-void main() {
-  vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  vec3 c;
-  if (dir.y >= 0.0) {
-    float t = 1.0 - pow(1.0 - dir.y, 2.5);
-    c = mix(uHorizon, uTop, t);
-  } else {
-    c = mix(uHorizon, uGround, clamp(-dir.y * 5.0, 0.0, 1.0));
-  }
-  float s = max(dot(dir, -uSunDirection), 0.0);
-  c += uSunColor * (pow(s, 600.0) * 1.2 + pow(s, 24.0) * 0.22 + pow(s, 4.0) * 0.06);
-  oColor = vec4(c, 1.0);
 }
 )";
 
@@ -159,16 +131,49 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
   return p;
 }
 
+// Halves the image level by level (a 2 x 2 box) and uploads each; returns the last level made.
+// Done here rather than by the driver: a software driver builds a pipeline for its own blits.
+int UploadMips(const Texture& t) {
+  int w = t.width(), h = t.height(), level = 0;
+  std::vector<std::uint8_t> src = t.pixels(), dst;
+  while ((w > 1 || h > 1) && level < t.mipLevels) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    dst.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
+    for (int y = 0; y < nh; ++y)
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int c = 0; c < 4; ++c) {
+          const auto at = [&](int xx, int yy) {
+            return src[static_cast<std::size_t>((yy * w + xx) * 4 + c)];
+          };
+          dst[static_cast<std::size_t>((y * nw + x) * 4 + c)] = static_cast<std::uint8_t>(
+              (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+        }
+      }
+    ++level;
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    src.swap(dst);
+    w = nw;
+    h = nh;
+  }
+  return level;
+}
+
 void VertexAttributes() {
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, normal)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
 }
 
 void InstanceAttributes(std::size_t first) {
@@ -176,26 +181,27 @@ void InstanceAttributes(std::size_t first) {
   const std::size_t base = first * sizeof(InstanceData);
   for (int i = 0; i < 4; ++i)
     glVertexAttribPointer(static_cast<GLuint>(4 + i), 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, model) + sizeof(Vec4) * static_cast<std::size_t>(i)));
-  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, model) +
+                                                  sizeof(Vec4) * static_cast<std::size_t>(i)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
 }
 }  // namespace
 
 struct GlDevice::State {
-  GLuint program = 0, skyProgram = 0;
-  GLuint instanceBuffer = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0, emptyVao = 0;
+  GLuint program = 0;
+  GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
   std::size_t instanceCapacity = 0, dynamicVertexCapacity = 0, dynamicIndexCapacity = 0;
   struct {
-    GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection, lightColor, ambient,
-        fogColor, fogMode, fogParams;
+    GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection, lightColor,
+        ambient, fogColor, fogMode, fogParams, textured;
   } u{};
-  struct {
-    GLint inverseViewProjection, top, horizon, ground, sunDirection, sunColor;
-  } sky{};
   std::unordered_map<GLuint, bool> wrap;  // texture -> repeat
   Rect2 viewport{0, 0, 0, 0};
   std::uint32_t context = 0;
+  bool textured = false;
   bool haveState = false;
   DrawState current;
 };
@@ -221,31 +227,40 @@ bool GlDevice::Init() {
     Log::Write("renderer: the main shader does not build: ", error);
     return false;
   }
-  s_->skyProgram = Link(kSkyVertex, kSkyFragment, error);
-  if (!s_->skyProgram) {
-    Log::Write("renderer: the sky shader does not build: ", error);
-    return false;
-  }
   const GLuint p = s_->program;
-  s_->u = {glGetUniformLocation(p, "uViewProjection"), glGetUniformLocation(p, "uTexture"),
-           glGetUniformLocation(p, "uLit"),            glGetUniformLocation(p, "uFog"),
-           glGetUniformLocation(p, "uAlphaClip"),      glGetUniformLocation(p, "uCameraPosition"),
-           glGetUniformLocation(p, "uLightDirection"), glGetUniformLocation(p, "uLightColor"),
-           glGetUniformLocation(p, "uAmbient"),        glGetUniformLocation(p, "uFogColor"),
-           glGetUniformLocation(p, "uFogMode"),        glGetUniformLocation(p, "uFogParams")};
-  const GLuint sp = s_->skyProgram;
-  s_->sky = {glGetUniformLocation(sp, "uInverseViewProjection"), glGetUniformLocation(sp, "uTop"),
-             glGetUniformLocation(sp, "uHorizon"), glGetUniformLocation(sp, "uGround"),
-             glGetUniformLocation(sp, "uSunDirection"), glGetUniformLocation(sp, "uSunColor")};
+  s_->u = {glGetUniformLocation(p, "uViewProjection"),
+           glGetUniformLocation(p, "uTexture"),
+           glGetUniformLocation(p, "uLit"),
+           glGetUniformLocation(p, "uFog"),
+           glGetUniformLocation(p, "uAlphaClip"),
+           glGetUniformLocation(p, "uCameraPosition"),
+           glGetUniformLocation(p, "uLightDirection"),
+           glGetUniformLocation(p, "uLightColor"),
+           glGetUniformLocation(p, "uAmbient"),
+           glGetUniformLocation(p, "uFogColor"),
+           glGetUniformLocation(p, "uFogMode"),
+           glGetUniformLocation(p, "uFogParams"),
+           glGetUniformLocation(p, "uTextured")};
   glGenBuffers(1, &s_->instanceBuffer);
-  glGenVertexArrays(1, &s_->emptyVao);
+  glGenBuffers(1, &s_->identityInstance);
   glGenVertexArrays(1, &s_->dynamicVao);
   glGenBuffers(1, &s_->dynamicVbo);
   glGenBuffers(1, &s_->dynamicIbo);
+  // Loose geometry is already in world (or screen) space; it is drawn as one instance of an
+  // identity transform so that every draw has the same vertex layout.
+  const InstanceData identity{Mat4(1), Vec4(1), Vec4(1, 1, 0, 0)};
+  glBindBuffer(GL_ARRAY_BUFFER, s_->identityInstance);
+  glBufferData(GL_ARRAY_BUFFER, sizeof identity, &identity, GL_STATIC_DRAW);
   glBindVertexArray(s_->dynamicVao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->dynamicVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_->dynamicIbo);
   VertexAttributes();
+  glBindBuffer(GL_ARRAY_BUFFER, s_->identityInstance);
+  for (GLuint a = 4; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  InstanceAttributes(0);
   glBindVertexArray(0);
   // Our axes are left-handed and the projection flips Z into GL's clip space, which mirrors
   // every triangle: front faces are the clockwise ones.
@@ -254,18 +269,18 @@ bool GlDevice::Init() {
   glEnable(GL_SCISSOR_TEST);
   glUseProgram(s_->program);
   glUniform1i(s_->u.texture, 0);
+  glUniform1i(s_->u.textured, 0);
   return true;
 }
 
 GlDevice::~GlDevice() {
   if (!s_) return;
   glDeleteProgram(s_->program);
-  glDeleteProgram(s_->skyProgram);
   glDeleteBuffers(1, &s_->instanceBuffer);
   glDeleteBuffers(1, &s_->dynamicVbo);
   glDeleteBuffers(1, &s_->dynamicIbo);
   glDeleteVertexArrays(1, &s_->dynamicVao);
-  glDeleteVertexArrays(1, &s_->emptyVao);
+  glDeleteBuffers(1, &s_->identityInstance);
 }
 
 std::string GlDevice::Describe() const {
@@ -298,13 +313,15 @@ void GlDevice::SetViewport(const Rect2& r) {
 void GlDevice::SetScissor(const Rect2& clip) {
   const Rect2& v = s_->viewport;
   if (clip.w < 0) {
-    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.w), static_cast<GLsizei>(v.h));
+    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.w),
+              static_cast<GLsizei>(v.h));
     return;
   }
   const float x0 = std::max(clip.x, v.x), y0 = std::max(clip.y, v.y);
   const float x1 = std::min(clip.x + clip.w, v.x + v.w), y1 = std::min(clip.y + clip.h, v.y + v.h);
   glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(y0)),
-            static_cast<GLsizei>(std::max(0.0f, std::ceil(x1 - x0))), static_cast<GLsizei>(std::max(0.0f, std::ceil(y1 - y0))));
+            static_cast<GLsizei>(std::max(0.0f, std::ceil(x1 - x0))),
+            static_cast<GLsizei>(std::max(0.0f, std::ceil(y1 - y0))));
 }
 
 void GlDevice::Clear(bool color, const Color& c, bool depth) {
@@ -321,24 +338,6 @@ void GlDevice::Clear(bool color, const Color& c, bool depth) {
   if (bits) glClear(bits);
 }
 
-void GlDevice::DrawSky(const SkyUniforms& sky) {
-  glUseProgram(s_->skyProgram);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  s_->haveState = false;
-  glUniformMatrix4fv(s_->sky.inverseViewProjection, 1, GL_FALSE, &sky.inverseViewProjection[0][0]);
-  glUniform3fv(s_->sky.top, 1, &sky.top[0]);
-  glUniform3fv(s_->sky.horizon, 1, &sky.horizon[0]);
-  glUniform3fv(s_->sky.ground, 1, &sky.ground[0]);
-  glUniform3fv(s_->sky.sunDirection, 1, &sky.sunDirection[0]);
-  glUniform3fv(s_->sky.sunColor, 1, &sky.sunColor[0]);
-  glBindVertexArray(s_->emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glUseProgram(s_->program);
-}
-
 void GlDevice::SetView(const ViewUniforms& v) {
   glUseProgram(s_->program);
   glUniformMatrix4fv(s_->u.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
@@ -353,13 +352,19 @@ void GlDevice::SetView(const ViewUniforms& v) {
 
 void GlDevice::Apply(const DrawState& st) {
   if (s_->haveState && s_->current == st) return;
-  if (st.depthTest) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
+  if (st.depthTest)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
   glDepthMask(st.depthWrite ? GL_TRUE : GL_FALSE);
-  if (st.cullBack) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
+  if (st.cullBack)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
   switch (st.blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque:
+      glDisable(GL_BLEND);
+      break;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -378,7 +383,14 @@ void GlDevice::Apply(const DrawState& st) {
 }
 
 void GlDevice::Bind(Texture* texture, bool repeat) {
-  Texture* t = texture ? texture : Texture::White().get();
+  // Plain colour (most of the world) skips the texture fetch altogether.
+  const bool textured = texture && texture != Texture::White().get();
+  if (textured != s_->textured) {
+    glUniform1i(s_->u.textured, textured ? 1 : 0);
+    s_->textured = textured;
+  }
+  if (!textured) return;
+  Texture* t = texture;
   glActiveTexture(GL_TEXTURE0);
   if (t->glContext != s_->context) {
     t->glHandle = 0;  // made by a device that is gone (an earlier window)
@@ -390,18 +402,23 @@ void GlDevice::Bind(Texture* texture, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t->glHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool ok = t->width() > 0 && t->height() > 0 &&
-                    t->pixels().size() >= static_cast<std::size_t>(t->width()) * static_cast<std::size_t>(t->height()) * 4;
+                    t->pixels().size() >= static_cast<std::size_t>(t->width()) *
+                                              static_cast<std::size_t>(t->height()) * 4;
     static const std::uint8_t white[4] = {255, 255, 255, 255};
     if (ok && fresh)
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, t->pixels().data());
     else if (ok)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                      t->pixels().data());
     else
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     if (t->smooth) {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, std::max(0, t->mipLevels));
-      glGenerateMipmap(GL_TEXTURE_2D);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      const int levels = ok ? UploadMips(*t) : 0;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
+      // Nearest mip level, filtered within it: trilinear costs a software rasteriser twice
+      // the fetches for a difference hard to see at our texture sizes.
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -443,9 +460,10 @@ void GlDevice::Upload(Mesh& mesh) {
     glBindVertexArray(mesh.gpu.vao);
   }
   glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                mesh.indices.data(), GL_STATIC_DRAW);
   mesh.gpu.uploaded = mesh.version;
 }
@@ -455,53 +473,54 @@ void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
   const std::size_t bytes = instances.size() * sizeof(InstanceData);
   if (bytes > s_->instanceCapacity) {
     s_->instanceCapacity = std::max(bytes, s_->instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
   } else {
     // Orphan the old storage so the driver need not wait for the previous view's draws.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->instanceCapacity), nullptr,
+                 GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first, std::size_t count) {
-  if (count == 0 || mesh.indices.empty()) return;
+void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first,
+                        std::size_t count, std::size_t firstIndex, std::size_t indexCount) {
+  if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
   Upload(mesh);
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(mesh.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
   InstanceAttributes(first);
-  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
                           static_cast<GLsizei>(count));
 }
 
-void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
+void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
+                             const std::vector<std::uint32_t>& indices) {
   glBindVertexArray(s_->dynamicVao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->dynamicVbo);
-  const std::size_t vb = vertices.size() * sizeof(Vertex), ib = indices.size() * sizeof(std::uint32_t);
+  const std::size_t vb = vertices.size() * sizeof(Vertex),
+                    ib = indices.size() * sizeof(std::uint32_t);
   s_->dynamicVertexCapacity = std::max(vb, s_->dynamicVertexCapacity);
   s_->dynamicIndexCapacity = std::max(ib, s_->dynamicIndexCapacity);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicVertexCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicVertexCapacity), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), vertices.data());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicIndexCapacity), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(s_->dynamicIndexCapacity), nullptr,
+               GL_STREAM_DRAW);
   glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indices.data());
 }
 
-void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) {
+void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
+                           std::size_t count) {
   if (count == 0) return;
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(s_->dynamicVao);
-  // Loose geometry is already in world (or screen) space: the per-instance inputs are left
-  // unbound and read their constant values.
-  glVertexAttrib4f(4, 1, 0, 0, 0);
-  glVertexAttrib4f(5, 0, 1, 0, 0);
-  glVertexAttrib4f(6, 0, 0, 1, 0);
-  glVertexAttrib4f(7, 0, 0, 0, 1);
-  glVertexAttrib4f(8, 1, 1, 1, 1);
-  glVertexAttrib4f(9, 1, 1, 0, 0);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                 reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), 1);
 }
 
 void GlDevice::EndFrame() {

@@ -7,8 +7,8 @@
 namespace engine {
 
 // The renderer's device over OpenGL 3.3 core (through libepoxy). One shader program draws
-// every mesh, sprite, particle and glyph (lit or not, fogged or not, by uniforms); a second one
-// paints the sky. Needs a current context when made and for its whole life.
+// everything (meshes, the sky dome, sprites, particles, glyphs; lit or not, fogged or not, by
+// uniforms). Needs a current context when made and for its whole life.
 class GlDevice final : public GpuDevice {
  public:
   // Compiles the shaders; nullptr (with a log line saying why) when the context cannot.
@@ -19,13 +19,14 @@ class GlDevice final : public GpuDevice {
   void SetViewport(const Rect2& pixels) override;
   void SetScissor(const Rect2& pixels) override;
   void Clear(bool color, const Color& c, bool depth) override;
-  void DrawSky(const SkyUniforms& sky) override;
   void SetView(const ViewUniforms& view) override;
   void UploadInstances(const std::vector<InstanceData>& instances) override;
   void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
-                std::size_t count) override;
-  void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) override;
-  void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) override;
+                std::size_t count, std::size_t firstIndex, std::size_t indexCount) override;
+  void UploadDynamic(const std::vector<Vertex>& vertices,
+                     const std::vector<std::uint32_t>& indices) override;
+  void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
+                   std::size_t count) override;
   void EndFrame() override;
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) override;
   std::string Describe() const override;

@@ -19,29 +19,51 @@ GlyphAtlas& GlyphAtlas::Get() {
 }
 
 GlyphAtlas::GlyphAtlas() {
-  texture_ = Texture::FromPixels(kSize, kSize, std::vector<std::uint8_t>(kSize * kSize * 4, 0), "glyph atlas");
+  texture_ = Texture::FromPixels(kWidth, height_,
+                                 std::vector<std::uint8_t>(kWidth * height_ * 4, 0), "glyph atlas");
   texture_->mipLevels = 2;
-  // Texel (0, 0) is opaque white: untextured quads of a text batch sample it.
-  auto& px = texture_->EditPixels();
-  for (int y = 0; y < 1; ++y)
-    for (int x = 0; x < 1; ++x) std::fill_n(&px[static_cast<std::size_t>((y * kSize + x) * 4)], 4, 255);
   box_ = BakeBox(kBakeSize * 0.55f, kBakeSize * 0.7f);
-  for (std::uint32_t cp = 32; cp < 127; ++cp) {
-    Find(cp, false);
-    Find(cp, true);
-  }
+}
+
+Rect2 GlyphAtlas::UV(int x, int y, int w, int h) const {
+  const auto fw = static_cast<float>(kWidth), fh = static_cast<float>(height_);
+  return {static_cast<float>(x) / fw, static_cast<float>(y) / fh, static_cast<float>(w) / fw,
+          static_cast<float>(h) / fh};
+}
+
+void GlyphAtlas::Grow() {
+  // Rows run bottom-up and glyphs fill from the bottom, so a taller image keeps every glyph
+  // where it is; only the texture coordinates shrink.
+  const int old = height_;
+  height_ *= 2;
+  std::vector<std::uint8_t> px(
+      static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_) * 4, 0);
+  std::copy(texture_->pixels().begin(), texture_->pixels().end(), px.begin());
+  auto replacement = Texture::FromPixels(kWidth, height_, std::move(px), "glyph atlas");
+  replacement->mipLevels = texture_->mipLevels;
+  retired_.push_back(std::move(texture_));
+  texture_ = std::move(replacement);
+  auto rescale = [&](Glyph& g) {
+    g.uv.y *= static_cast<float>(old) / static_cast<float>(height_);
+    g.uv.h *= static_cast<float>(old) / static_cast<float>(height_);
+  };
+  rescale(box_);
+  for (auto& [key, g] : glyphs_) rescale(g);
 }
 
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-  if (penX_ + w + kPad > kSize) {
+  if (penX_ + w + kPad * 2 > kWidth) {
     penX_ = 1;
     penY_ += rowHeight_ + kPad;
     rowHeight_ = 0;
   }
-  if (penY_ + h + kPad > kSize) {
-    if (!full_) Log::Line("text: the glyph atlas is full; further new characters show as boxes");
-    full_ = true;
-    return false;
+  while (penY_ + h + kPad * 2 > height_) {
+    if (height_ >= kMaxHeight) {
+      if (!full_) Log::Line("text: the glyph atlas is full; further new characters show as boxes");
+      full_ = true;
+      return false;
+    }
+    Grow();
   }
   x = penX_ + kPad;
   y = penY_ + kPad;
@@ -60,13 +82,12 @@ GlyphAtlas::Glyph GlyphAtlas::BakeBox(float w, float h) {
   for (int r = 0; r < ih; ++r)
     for (int c = 0; c < iw; ++c) {
       const bool edge = r < t || r >= ih - t || c < t || c >= iw - t;
-      std::uint8_t* p = &px[static_cast<std::size_t>(((y + r) * kSize + x + c) * 4)];
+      std::uint8_t* p = &px[static_cast<std::size_t>(((y + r) * kWidth + x + c) * 4)];
       p[0] = p[1] = p[2] = 255;
       p[3] = edge ? 255 : 0;
     }
   g.blank = false;
-  g.uv = {static_cast<float>(x) / kSize, static_cast<float>(y) / kSize, static_cast<float>(iw) / kSize,
-          static_cast<float>(ih) / kSize};
+  g.uv = UV(x, y, iw, ih);
   g.quad = {kBakeSize * 0.05f, 0, static_cast<float>(iw), static_cast<float>(ih)};
   return g;
 }
@@ -91,14 +112,14 @@ GlyphAtlas::Glyph GlyphAtlas::Bake(std::uint32_t cp, const Font& font) {
   // stb rasterises top row first; the atlas keeps rows bottom-up like every texture here.
   for (int r = 0; r < h; ++r)
     for (int c = 0; c < w; ++c) {
-      std::uint8_t* p = &px[static_cast<std::size_t>(((ay + h - 1 - r) * kSize + ax + c) * 4)];
+      std::uint8_t* p = &px[static_cast<std::size_t>(((ay + h - 1 - r) * kWidth + ax + c) * 4)];
       p[0] = p[1] = p[2] = 255;
       p[3] = bitmap[static_cast<std::size_t>(r * w + c)];
     }
   g.blank = false;
-  g.uv = {static_cast<float>(ax) / kSize, static_cast<float>(ay) / kSize, static_cast<float>(w) / kSize,
-          static_cast<float>(h) / kSize};
-  g.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w), static_cast<float>(h)};
+  g.uv = UV(ax, ay, w, h);
+  g.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w),
+            static_cast<float>(h)};
   return g;
 }
 
@@ -118,14 +139,18 @@ std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const
   const float lineHeight = font.LineHeight(size);
   const float blockHeight = lineHeight * static_cast<float>(lines.size());
   float top = box.y + box.h;
-  if (style.valign == TextVAlign::Middle) top = box.y + (box.h + blockHeight) * 0.5f;
-  else if (style.valign == TextVAlign::Bottom) top = box.y + blockHeight;
+  if (style.valign == TextVAlign::Middle)
+    top = box.y + (box.h + blockHeight) * 0.5f;
+  else if (style.valign == TextVAlign::Bottom)
+    top = box.y + blockHeight;
   const float ascent = font.Ascent(size);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const float width = font.LineWidth(lines[i], size);
     float pen = box.x;
-    if (style.align == TextAlign::Center) pen = box.x + (box.w - width) * 0.5f;
-    else if (style.align == TextAlign::Right) pen = box.x + box.w - width;
+    if (style.align == TextAlign::Center)
+      pen = box.x + (box.w - width) * 0.5f;
+    else if (style.align == TextAlign::Right)
+      pen = box.x + box.w - width;
     const float baseline =
         top - static_cast<float>(i) * lineHeight - (lineHeight - size) * 0.5f - ascent;
     std::uint32_t prev = 0;
@@ -135,8 +160,8 @@ std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const
       if (!g.blank) {
         // Kerning moves the pen before the glyph; Advance includes it, so add it first.
         const float kern = prev ? advance - font.Advance(cp, 0, size) : 0;
-        out.push_back({{pen + kern + g.quad.x * scale, baseline + g.quad.y * scale, g.quad.w * scale,
-                        g.quad.h * scale},
+        out.push_back({{pen + kern + g.quad.x * scale, baseline + g.quad.y * scale,
+                        g.quad.w * scale, g.quad.h * scale},
                        g.uv});
       }
       pen += advance;

@@ -13,16 +13,18 @@ namespace engine {
 class Font;
 
 // Glyphs of the game's faces rasterised once into one texture (white, coverage in alpha), so
-// every text of a frame can be drawn in a few batches. Printable ASCII is baked up front; other
-// code points join on first use. A missing font, or a code point the face lacks, gives a box.
+// every text of a frame can be drawn in a few batches. A glyph joins on first use; the texture
+// starts small (start-up uploads little) and grows taller when it fills. A missing font, or a
+// code point the face lacks, gives a box.
 class GlyphAtlas {
  public:
   static constexpr float kBakeSize = 48;  // pixel height the glyphs are rasterised at
-  static constexpr int kSize = 1024;      // the atlas is kSize x kSize
+  static constexpr int kWidth = 1024;
+  static constexpr int kMaxHeight = 4096;
 
   struct Glyph {
-    Rect2 uv;      // in the atlas, 0..1
-    Rect2 quad;    // at kBakeSize: x from the pen, y from the baseline (up), w, h
+    Rect2 uv;           // in the atlas, 0..1
+    Rect2 quad;         // at kBakeSize: x from the pen, y from the baseline (up), w, h
     bool blank = true;  // nothing to draw (a space)
   };
 
@@ -37,8 +39,13 @@ class GlyphAtlas {
   Glyph Bake(std::uint32_t codepoint, const Font& font);
   Glyph BakeBox(float w, float h);
   bool Place(int w, int h, int& x, int& y);
+  void Grow();
+  Rect2 UV(int x, int y, int w, int h) const;
+  int height_ = 128;
 
   std::shared_ptr<Texture> texture_;
+  // Outgrown images stay alive: quads laid out earlier in a frame still point at them.
+  std::vector<std::shared_ptr<Texture>> retired_;
   std::map<std::uint64_t, Glyph> glyphs_;
   Glyph box_;
   int penX_ = 1, penY_ = 1, rowHeight_ = 0;

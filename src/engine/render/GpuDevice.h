@@ -44,15 +44,9 @@ struct ViewUniforms {
   float fogStart = 0, fogEnd = 1, fogDensity = 0;
 };
 
-struct SkyUniforms {
-  Mat4 inverseViewProjection{1};
-  Vec3 top, horizon, ground;
-  Vec3 sunDirection{0, -1, 0};  // the way light travels
-  Vec3 sunColor{0, 0, 0};
-};
-
 // The GPU side of the renderer. The renderer decides what to draw, in which order and in which
-// batches; a device only carries the calls out. Headless runs have none.
+// batches; a device only carries the calls out. Headless runs have none. Every draw goes
+// through one shader and one vertex layout, so a software rasteriser builds few pipelines.
 class GpuDevice {
  public:
   virtual ~GpuDevice() = default;
@@ -60,15 +54,18 @@ class GpuDevice {
   virtual void SetViewport(const Rect2& pixels) = 0;
   virtual void SetScissor(const Rect2& pixels) = 0;  // w < 0: off
   virtual void Clear(bool color, const Color& c, bool depth) = 0;
-  virtual void DrawSky(const SkyUniforms& sky) = 0;
   virtual void SetView(const ViewUniforms& view) = 0;
   // Instances of the frame's list, uploaded once per view before the draws that use them.
   virtual void UploadInstances(const std::vector<InstanceData>& instances) = 0;
-  virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
-                        std::size_t count) = 0;
+  // Instances [firstInstance, + count) of the mesh's indices [firstIndex, + indexCount).
+  virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state,
+                        std::size_t firstInstance, std::size_t count, std::size_t firstIndex,
+                        std::size_t indexCount) = 0;
   // Loose geometry (sprites, particles, text, the 2D layer), uploaded once per pass.
-  virtual void UploadDynamic(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) = 0;
-  virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex, std::size_t count) = 0;
+  virtual void UploadDynamic(const std::vector<Vertex>& vertices,
+                             const std::vector<std::uint32_t>& indices) = 0;
+  virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
+                           std::size_t count) = 0;
   virtual void EndFrame() = 0;
   // The frame drawn so far, RGBA rows bottom-up.
   virtual bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) = 0;

@@ -4,9 +4,13 @@ namespace engine {
 
 void FieldTraits<LayerMask>::Parse(LayerMask& out, const nlohmann::json& v, FieldContext& ctx) {
   if (v.is_string()) {
-    if (v == "everything") out.bits = 0xFFFFFFFFu;
-    else if (v == "nothing") out.bits = 0;
-    else ctx.Fail("expected \"everything\", \"nothing\", a number or a list of layers, got " + v.dump());
+    if (v == "everything")
+      out.bits = 0xFFFFFFFFu;
+    else if (v == "nothing")
+      out.bits = 0;
+    else
+      ctx.Fail("expected \"everything\", \"nothing\", a number or a list of layers, got " +
+               v.dump());
     return;
   }
   if (v.is_number_integer()) {

@@ -12,9 +12,15 @@ const bool registered = Register<Light>("Light", [](TypeBuilder<Light>& t) {
 });
 }  // namespace
 
-void Light::OnEnable() { RenderList<Light>::Add(this); }
-void Light::OnDisable() { RenderList<Light>::Remove(this); }
-Light::~Light() { RenderList<Light>::Remove(this); }
+void Light::OnEnable() {
+  RenderList<Light>::Add(this);
+}
+void Light::OnDisable() {
+  RenderList<Light>::Remove(this);
+}
+Light::~Light() {
+  RenderList<Light>::Remove(this);
+}
 
 Light* Light::Main() {
   Light* best = nullptr;
@@ -23,6 +29,8 @@ Light* Light::Main() {
   return best;
 }
 
-Vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+Vec3 Light::direction() const {
+  return glm::normalize(transform().forward());
+}
 
 }  // namespace engine

@@ -30,7 +30,8 @@ void Finish(Mesh& m, const char* name) {
     const Vertex& b = m.vertices[m.indices[i + 1]];
     const Vertex& c = m.vertices[m.indices[i + 2]];
     const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-    if (glm::dot(face, a.normal + b.normal + c.normal) < 0) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+      std::swap(m.indices[i + 1], m.indices[i + 2]);
   }
   m.name = name;
   m.RecalculateBounds();
@@ -41,7 +42,8 @@ void Grid(Mesh& m, std::uint32_t base, int cols, int rows) {
   const auto stride = static_cast<std::uint32_t>(cols + 1);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
-      const std::uint32_t i0 = base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+      const std::uint32_t i0 =
+          base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
       const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
       m.indices.insert(m.indices.end(), {i0, i2, i1, i1, i2, i3});
     }
@@ -85,21 +87,36 @@ Mesh::~Mesh() {
   if (gpu.vao || gpu.vbo || gpu.ibo) GpuGarbage::Buffers(gpu.context, gpu.vao, gpu.vbo, gpu.ibo);
 }
 
-std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind) {
+std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind, bool coarse) {
   // Built on first use and kept for the process: every renderer of a kind shares one upload.
-  static std::array<std::shared_ptr<Mesh>, 7> cache;
-  if (static_cast<int>(kind) >= static_cast<int>(cache.size())) return nullptr;
-  auto& slot = cache[static_cast<std::size_t>(kind)];
+  static std::array<std::shared_ptr<Mesh>, 14> cache;
+  if (static_cast<int>(kind) >= 7) return nullptr;
+  auto& slot = cache[static_cast<std::size_t>(kind) * 2 + (coarse ? 1 : 0)];
   if (!slot) {
     switch (kind) {
-      case MeshKind::Cube: slot = meshes::Cube(); break;
-      case MeshKind::Sphere: slot = meshes::Sphere(); break;
-      case MeshKind::Cylinder: slot = meshes::Cylinder(); break;
-      case MeshKind::Capsule: slot = meshes::Capsule(); break;
-      case MeshKind::Cone: slot = meshes::Cone(); break;
-      case MeshKind::Plane: slot = meshes::Plane(); break;
-      case MeshKind::Quad: slot = meshes::Quad(); break;
-      default: break;
+      case MeshKind::Cube:
+        slot = meshes::Cube();
+        break;
+      case MeshKind::Sphere:
+        slot = coarse ? meshes::Sphere(8, 6) : meshes::Sphere();
+        break;
+      case MeshKind::Cylinder:
+        slot = coarse ? meshes::Cylinder(8) : meshes::Cylinder();
+        break;
+      case MeshKind::Capsule:
+        slot = coarse ? meshes::Capsule(8, 2) : meshes::Capsule();
+        break;
+      case MeshKind::Cone:
+        slot = coarse ? meshes::Cone(8) : meshes::Cone();
+        break;
+      case MeshKind::Plane:
+        slot = coarse ? meshes::Plane(1) : meshes::Plane();
+        break;
+      case MeshKind::Quad:
+        slot = meshes::Quad();
+        break;
+      default:
+        break;
     }
   }
   return slot;
@@ -140,8 +157,8 @@ namespace meshes {
 
 std::shared_ptr<Mesh> Cube() {
   auto m = std::make_shared<Mesh>();
-  const std::array<Vec3, 6> normals = {Vec3{1, 0, 0}, Vec3{-1, 0, 0}, Vec3{0, 1, 0},
-                                       Vec3{0, -1, 0}, Vec3{0, 0, 1}, Vec3{0, 0, -1}};
+  const std::array<Vec3, 6> normals = {Vec3{1, 0, 0},  Vec3{-1, 0, 0}, Vec3{0, 1, 0},
+                                       Vec3{0, -1, 0}, Vec3{0, 0, 1},  Vec3{0, 0, -1}};
   for (const Vec3& n : normals) {
     const Vec3 u = std::abs(n.y) > 0.5f ? Vec3{1, 0, 0} : glm::cross(kUp, n);
     const Vec3 v = glm::cross(n, u);
@@ -164,7 +181,8 @@ std::shared_ptr<Mesh> Sphere(int segments, int rings) {
       const float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
       Add(*m, n * 0.5f, n,
-          {static_cast<float>(s) / static_cast<float>(segments), 1 - static_cast<float>(r) / static_cast<float>(rings)});
+          {static_cast<float>(s) / static_cast<float>(segments),
+           1 - static_cast<float>(r) / static_cast<float>(rings)});
     }
   }
   Grid(*m, 0, segments, rings);

@@ -50,11 +50,18 @@ class Mesh {
   ~Mesh();
 
   // The shared instance of a built-in shape (not Terrain or Custom, which give nullptr).
-  static std::shared_ptr<Mesh> Primitive(MeshKind kind);
+  // `coarse`: the same shape with fewer facets, for things far away.
+  static std::shared_ptr<Mesh> Primitive(MeshKind kind, bool coarse = false);
 
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
+  // Pieces of a big mesh (the chunks of a terrain), each culled on its own. Empty: one piece.
+  struct Part {
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    Bounds bounds;
+  };
+  std::vector<Part> parts;
 
   const Bounds& bounds() const { return bounds_; }
   // Recomputes the bounds from the vertices; call after changing them.
@@ -79,10 +86,14 @@ class Mesh {
 // Builders for the shapes above; exposed for tests and for composing custom meshes.
 namespace meshes {
 std::shared_ptr<Mesh> Cube();
-std::shared_ptr<Mesh> Sphere(int segments = 24, int rings = 16);
-std::shared_ptr<Mesh> Cylinder(int segments = 20);
-std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 8);
-std::shared_ptr<Mesh> Cone(int segments = 20);
+// Tessellation is modest: a scene holds hundreds of these and software drivers shade every
+// vertex on the CPU.
+// Segment counts are multiples of 4 and ring counts even, so that the shapes reach their full
+// width on X and Z.
+std::shared_ptr<Mesh> Sphere(int segments = 12, int rings = 8);
+std::shared_ptr<Mesh> Cylinder(int segments = 12);
+std::shared_ptr<Mesh> Capsule(int segments = 12, int rings = 4);
+std::shared_ptr<Mesh> Cone(int segments = 12);
 std::shared_ptr<Mesh> Plane(int cells = 10);
 std::shared_ptr<Mesh> Quad();
 }  // namespace meshes

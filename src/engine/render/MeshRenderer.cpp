@@ -18,9 +18,15 @@ const bool registered = Register<MeshRenderer>("MeshRenderer", [](TypeBuilder<Me
 });
 }  // namespace
 
-void MeshRenderer::OnEnable() { RenderList<MeshRenderer>::Add(this); }
-void MeshRenderer::OnDisable() { RenderList<MeshRenderer>::Remove(this); }
-MeshRenderer::~MeshRenderer() { RenderList<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+  RenderList<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+  RenderList<MeshRenderer>::Remove(this);
+}
+MeshRenderer::~MeshRenderer() {
+  RenderList<MeshRenderer>::Remove(this);
+}
 
 Material MeshRenderer::material() const {
   return {color, texture, lit, transparent, doubleSided, tiling, offset};
@@ -29,6 +35,11 @@ Material MeshRenderer::material() const {
 Mesh* MeshRenderer::sharedMesh() const {
   if (custom_) return custom_.get();
   return Mesh::Primitive(mesh).get();
+}
+
+Mesh* MeshRenderer::coarseMesh() const {
+  if (custom_) return custom_.get();
+  return Mesh::Primitive(mesh, true).get();
 }
 
 Bounds MeshRenderer::worldBounds() const {
@@ -41,7 +52,8 @@ Bounds TransformBounds(const Bounds& local, const Mat4& m) {
   Bounds out;
   out.center = Vec3(m * Vec4(local.center, 1));
   for (int axis = 0; axis < 3; ++axis)
-    out.extents[axis] = std::abs(m[0][axis]) * local.extents.x + std::abs(m[1][axis]) * local.extents.y +
+    out.extents[axis] = std::abs(m[0][axis]) * local.extents.x +
+                        std::abs(m[1][axis]) * local.extents.y +
                         std::abs(m[2][axis]) * local.extents.z;
   return out;
 }

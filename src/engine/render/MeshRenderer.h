@@ -11,8 +11,8 @@ namespace engine {
 
 template <>
 struct EnumNames<MeshKind> {
-  static constexpr const char* kNames[] = {"cube", "sphere", "cylinder", "capsule", "cone",
-                                           "plane", "quad", "terrain", "custom"};
+  static constexpr const char* kNames[] = {"cube",  "sphere", "cylinder", "capsule", "cone",
+                                           "plane", "quad",   "terrain",  "custom"};
   static constexpr const char* const* names = kNames;
   static constexpr int count = 9;
 };
@@ -42,6 +42,9 @@ class MeshRenderer final : public Component {
   // The mesh drawn: the custom one, else the built-in shape; nullptr for a terrain whose mesh
   // is not built yet.
   Mesh* sharedMesh() const;
+  // The mesh to draw when the object covers few pixels: a coarser built-in shape, or the
+  // custom mesh itself.
+  Mesh* coarseMesh() const;
   // Bounds of the drawn mesh in world space.
   Bounds worldBounds() const;
 

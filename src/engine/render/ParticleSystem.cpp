@@ -9,34 +9,35 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<ParticleSystem>("ParticleSystem", [](TypeBuilder<ParticleSystem>& t) {
-  t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-  t.Field("looping", &ParticleSystem::looping);
-  t.Field("duration", &ParticleSystem::duration);
-  t.Field("emissionRate", &ParticleSystem::emissionRate);
-  t.Field("bursts", &ParticleSystem::bursts);
-  t.Field("maxParticles", &ParticleSystem::maxParticles);
-  t.Field("shapeRadius", &ParticleSystem::shapeRadius);
-  t.Field("spread", &ParticleSystem::spread);
-  t.Field("startLifetime", &ParticleSystem::startLifetime);
-  t.Field("startSpeed", &ParticleSystem::startSpeed);
-  t.Field("randomness", &ParticleSystem::randomness);
-  t.Field("startSize", &ParticleSystem::startSize);
-  t.Field("sizeOverLife", &ParticleSystem::sizeOverLife);
-  t.Field("startColor", &ParticleSystem::startColor);
-  t.Field("colorOverLife", &ParticleSystem::colorOverLife);
-  t.Field("gravityModifier", &ParticleSystem::gravityModifier);
-  t.Field("drag", &ParticleSystem::drag);
-  t.Field("rotationSpeed", &ParticleSystem::rotationSpeed);
-  t.Field("playbackSpeed", &ParticleSystem::playbackSpeed);
-  t.Field("texture", &ParticleSystem::texture);
-  t.Field("additive", &ParticleSystem::additive);
-  t.Op("Play", &ParticleSystem::Play);
-  t.Op("Stop", &ParticleSystem::Stop);
-  t.Op("StopAndClear", &ParticleSystem::StopAndClear);
-  t.Op("Clear", &ParticleSystem::Clear);
-  t.Op("Emit", &ParticleSystem::Emit);
-});
+const bool registered =
+    Register<ParticleSystem>("ParticleSystem", [](TypeBuilder<ParticleSystem>& t) {
+      t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+      t.Field("looping", &ParticleSystem::looping);
+      t.Field("duration", &ParticleSystem::duration);
+      t.Field("emissionRate", &ParticleSystem::emissionRate);
+      t.Field("bursts", &ParticleSystem::bursts);
+      t.Field("maxParticles", &ParticleSystem::maxParticles);
+      t.Field("shapeRadius", &ParticleSystem::shapeRadius);
+      t.Field("spread", &ParticleSystem::spread);
+      t.Field("startLifetime", &ParticleSystem::startLifetime);
+      t.Field("startSpeed", &ParticleSystem::startSpeed);
+      t.Field("randomness", &ParticleSystem::randomness);
+      t.Field("startSize", &ParticleSystem::startSize);
+      t.Field("sizeOverLife", &ParticleSystem::sizeOverLife);
+      t.Field("startColor", &ParticleSystem::startColor);
+      t.Field("colorOverLife", &ParticleSystem::colorOverLife);
+      t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+      t.Field("drag", &ParticleSystem::drag);
+      t.Field("rotationSpeed", &ParticleSystem::rotationSpeed);
+      t.Field("playbackSpeed", &ParticleSystem::playbackSpeed);
+      t.Field("texture", &ParticleSystem::texture);
+      t.Field("additive", &ParticleSystem::additive);
+      t.Op("Play", &ParticleSystem::Play);
+      t.Op("Stop", &ParticleSystem::Stop);
+      t.Op("StopAndClear", &ParticleSystem::StopAndClear);
+      t.Op("Clear", &ParticleSystem::Clear);
+      t.Op("Emit", &ParticleSystem::Emit);
+    });
 
 template <class T, class MixFn>
 T Sample(const std::vector<T>& keys, float t, MixFn mix) {
@@ -47,25 +48,43 @@ T Sample(const std::vector<T>& keys, float t, MixFn mix) {
 }
 }  // namespace
 
-void FieldTraits<ParticleBurst>::Parse(ParticleBurst& out, const nlohmann::json& v, FieldContext& ctx) {
+void FieldTraits<ParticleBurst>::Parse(ParticleBurst& out, const nlohmann::json& v,
+                                       FieldContext& ctx) {
   if (!v.is_object()) ctx.Fail("expected {\"time\": seconds, \"count\": n}, got " + v.dump());
   out = {};
   for (auto it = v.begin(); it != v.end(); ++it) {
-    if (it.key() == "time") out.time = detail::Number(it.value(), ctx);
-    else if (it.key() == "count") FieldTraits<int>::Parse(out.count, it.value(), ctx);
-    else ctx.Fail("a burst has no \"" + it.key() + "\" (time, count)");
+    if (it.key() == "time")
+      out.time = detail::Number(it.value(), ctx);
+    else if (it.key() == "count")
+      FieldTraits<int>::Parse(out.count, it.value(), ctx);
+    else
+      ctx.Fail("a burst has no \"" + it.key() + "\" (time, count)");
   }
 }
 
 // A copy (Instantiate) starts with no live particles and a generator of its own.
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
     : Component(o),
-      playOnAwake(o.playOnAwake), looping(o.looping), duration(o.duration), emissionRate(o.emissionRate),
-      bursts(o.bursts), maxParticles(o.maxParticles), shapeRadius(o.shapeRadius), spread(o.spread),
-      startLifetime(o.startLifetime), startSpeed(o.startSpeed), randomness(o.randomness),
-      startSize(o.startSize), sizeOverLife(o.sizeOverLife), startColor(o.startColor),
-      colorOverLife(o.colorOverLife), gravityModifier(o.gravityModifier), drag(o.drag),
-      rotationSpeed(o.rotationSpeed), playbackSpeed(o.playbackSpeed), texture(o.texture),
+      playOnAwake(o.playOnAwake),
+      looping(o.looping),
+      duration(o.duration),
+      emissionRate(o.emissionRate),
+      bursts(o.bursts),
+      maxParticles(o.maxParticles),
+      shapeRadius(o.shapeRadius),
+      spread(o.spread),
+      startLifetime(o.startLifetime),
+      startSpeed(o.startSpeed),
+      randomness(o.randomness),
+      startSize(o.startSize),
+      sizeOverLife(o.sizeOverLife),
+      startColor(o.startColor),
+      colorOverLife(o.colorOverLife),
+      gravityModifier(o.gravityModifier),
+      drag(o.drag),
+      rotationSpeed(o.rotationSpeed),
+      playbackSpeed(o.playbackSpeed),
+      texture(o.texture),
       additive(o.additive) {}
 
 void ParticleSystem::Awake() {
@@ -74,9 +93,15 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { RenderList<ParticleSystem>::Add(this); }
-void ParticleSystem::OnDisable() { RenderList<ParticleSystem>::Remove(this); }
-ParticleSystem::~ParticleSystem() { RenderList<ParticleSystem>::Remove(this); }
+void ParticleSystem::OnEnable() {
+  RenderList<ParticleSystem>::Add(this);
+}
+void ParticleSystem::OnDisable() {
+  RenderList<ParticleSystem>::Remove(this);
+}
+ParticleSystem::~ParticleSystem() {
+  RenderList<ParticleSystem>::Remove(this);
+}
 
 void ParticleSystem::Play() {
   if (playing_) return;
@@ -88,14 +113,18 @@ void ParticleSystem::Play() {
   nextBurst_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+  playing_ = false;
+}
 
 void ParticleSystem::StopAndClear() {
   playing_ = false;
   Clear();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i) Spawn();
@@ -188,7 +217,8 @@ void ParticleSystem::Simulate(float dtIn) {
 
 float ParticleSystem::SizeAt(const Particle& p) const {
   if (sizeOverLife.empty()) return p.size;
-  return p.size * Sample(sizeOverLife, p.age / p.lifetime, [](float a, float b, float t) { return Lerp(a, b, t); });
+  return p.size * Sample(sizeOverLife, p.age / p.lifetime,
+                         [](float a, float b, float t) { return Lerp(a, b, t); });
 }
 
 Color ParticleSystem::ColorAt(const Particle& p) const {
@@ -201,9 +231,12 @@ Color ParticleSystem::ColorAt(const Particle& p) const {
       return Color{Lerp(a.r, b.r, k), Lerp(a.g, b.g, k), Lerp(a.b, b.b, k), Lerp(a.a, b.a, k)};
     });
   }
-  return {startColor.r * tint.r, startColor.g * tint.g, startColor.b * tint.b, startColor.a * tint.a};
+  return {startColor.r * tint.r, startColor.g * tint.g, startColor.b * tint.b,
+          startColor.a * tint.a};
 }
 
-Bounds ParticleSystem::worldBounds() const { return bounds_; }
+Bounds ParticleSystem::worldBounds() const {
+  return bounds_;
+}
 
 }  // namespace engine

@@ -31,18 +31,18 @@ class ParticleSystem final : public Component {
   // Emission.
   bool playOnAwake = true;
   bool looping = true;
-  float duration = 5;        // seconds of one cycle
-  float emissionRate = 10;   // particles per second while playing
+  float duration = 5;       // seconds of one cycle
+  float emissionRate = 10;  // particles per second while playing
   std::vector<ParticleBurst> bursts;
   int maxParticles = 1000;
-  float shapeRadius = 0;     // start positions within this sphere
-  float spread = 25;         // half angle of the cone around forward, degrees (180: all round)
+  float shapeRadius = 0;  // start positions within this sphere
+  float spread = 25;      // half angle of the cone around forward, degrees (180: all round)
   // Each particle.
   float startLifetime = 2;
   float startSpeed = 5;
-  float randomness = 0.3f;   // 0..1: how much lifetime, speed and size vary
+  float randomness = 0.3f;  // 0..1: how much lifetime, speed and size vary
   float startSize = 0.5f;
-  std::vector<float> sizeOverLife;   // multipliers over the life, evenly spaced; empty: 1
+  std::vector<float> sizeOverLife;  // multipliers over the life, evenly spaced; empty: 1
   Color startColor = Color::White();
   std::vector<Color> colorOverLife;  // tints over the life, evenly spaced; empty: fade out
   float gravityModifier = 0;         // times 9.81 down

@@ -21,8 +21,8 @@ class RenderSettings final : public Component {
   Color ambientColor{0.42f, 0.45f, 0.52f, 1};
   FogMode fogMode = FogMode::Off;
   Color fogColor{0.72f, 0.80f, 0.86f, 1};
-  float fogStart = 30;    // linear: no fog nearer than this (world units)
-  float fogEnd = 300;     // linear: full fog from here
+  float fogStart = 30;       // linear: no fog nearer than this (world units)
+  float fogEnd = 300;        // linear: full fog from here
   float fogDensity = 0.01f;  // exponential modes
   Color skyTopColor{0.27f, 0.50f, 0.82f, 1};
   Color skyHorizonColor{0.74f, 0.84f, 0.92f, 1};

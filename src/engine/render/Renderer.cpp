@@ -22,8 +22,12 @@
 namespace engine {
 namespace {
 
-Vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-Vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+Vec4 Rgba(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 glm::u8vec4 Bytes(const Color& c) {
   auto b = [](float v) { return static_cast<std::uint8_t>(Clamp01(v) * 255.0f + 0.5f); };
   return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -51,6 +55,7 @@ struct Frustum {
 // One mesh renderer seen by a view.
 struct MeshItem {
   Mesh* mesh;
+  std::uint32_t firstIndex, indexCount;
   Texture* texture;
   DrawState state;
   float distance;
@@ -58,7 +63,8 @@ struct MeshItem {
 };
 
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
-  return a.mesh == b.mesh && a.texture == b.texture && a.state == b.state;
+  return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
+         a.state == b.state;
 }
 
 // Loose quads of one pass gathered into one buffer, drawn in runs that share texture and state.
@@ -80,18 +86,44 @@ struct QuadBatcher {
   }
   // Corners: bottom left, bottom right, top left, top right, with their texture coordinates.
   void Add(Texture* texture, const DrawState& state, const Vec3 corners[4], const Rect2& uv,
-           const glm::u8vec4& color, const Rect2& clip = {0, 0, -1, -1}, const Vec3& normal = {0, 0, -1}) {
-    const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x && runs.back().clip.y == clip.y &&
-                          runs.back().clip.w == clip.w && runs.back().clip.h == clip.h;
-    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) || !sameClip)
+           const glm::u8vec4& color, const Rect2& clip = {0, 0, -1, -1},
+           const Vec3& normal = {0, 0, -1}) {
+    const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x &&
+                          runs.back().clip.y == clip.y && runs.back().clip.w == clip.w &&
+                          runs.back().clip.h == clip.h;
+    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) ||
+        !sameClip)
       runs.push_back({texture, state, clip, indices.size(), 0});
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    const Vec2 uvs[4] = {{uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
+    const Vec2 uvs[4] = {
+        {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
     for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], normal, uvs[i], color});
     indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     runs.back().count += 6;
   }
+  // An untextured quad with a colour per corner (the sky dome).
+  void AddShaded(Texture* white, const DrawState& state, const Vec3 corners[4],
+                 const glm::u8vec4 colors[4]) {
+    Add(white, state, corners, {0, 0, 0, 0}, colors[0]);
+    for (int i = 1; i < 4; ++i)
+      vertices[vertices.size() - 4 + static_cast<std::size_t>(i)].color = colors[i];
+  }
 };
+
+Vec3 Mix3(const Vec3& a, const Vec3& b, float t) {
+  return a + (b - a) * t;
+}
+
+// The sky's colour looking along `dir` (unit length).
+Vec3 SkyColor(const RenderSettings& s, const Vec3& dir, const Vec3& sunDir, const Vec3& sunColor) {
+  Vec3 c;
+  if (dir.y >= 0)
+    c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyTopColor), 1 - std::pow(1 - dir.y, 2.5f));
+  else
+    c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyGroundColor), Clamp01(-dir.y * 5));
+  const float k = std::max(glm::dot(dir, -sunDir), 0.0f);
+  return c + sunColor * (std::pow(k, 24.0f) * 0.22f + std::pow(k, 4.0f) * 0.06f);
+}
 
 }  // namespace
 
@@ -100,6 +132,7 @@ struct Renderer::Impl {
   std::vector<InstanceData> instances;
   struct MeshBatch {
     Mesh* mesh;
+    std::uint32_t firstIndex, indexCount;
     Texture* texture;
     DrawState state;
     std::size_t first, count;
@@ -113,7 +146,8 @@ struct Renderer::Impl {
     std::vector<std::uint8_t> px(n * n * 4);
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) {
-        const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+        const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                    dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
         const float a = Clamp01(1 - std::sqrt(dx * dx + dy * dy));
         std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
         p[0] = p[1] = p[2] = 255;
@@ -123,7 +157,8 @@ struct Renderer::Impl {
   }
 };
 
-Renderer::Renderer(std::unique_ptr<GpuDevice> device) : device_(std::move(device)), impl_(std::make_unique<Impl>()) {}
+Renderer::Renderer(std::unique_ptr<GpuDevice> device)
+    : device_(std::move(device)), impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 void Renderer::Animate(float dt) {
@@ -161,24 +196,17 @@ void Renderer::DrawCamera(Camera& camera) {
   if (device_) {
     device_->SetViewport(px);
     switch (camera.clearFlags) {
-      case ClearFlags::Sky: {
+      case ClearFlags::Sky:
         device_->Clear(false, {}, true);
-        SkyUniforms sky;
-        sky.inverseViewProjection = glm::inverse(viewProj);
-        sky.top = Rgb(settings.skyTopColor);
-        sky.horizon = Rgb(settings.skyHorizonColor);
-        sky.ground = Rgb(settings.skyGroundColor);
-        if (light && settings.sunDisc) {
-          sky.sunDirection = light->direction();
-          sky.sunColor = Rgb(light->color) * light->intensity;
-        }
-        device_->DrawSky(sky);
-        ++building_.drawCalls;
+        break;  // the dome covers every pixel
+      case ClearFlags::SolidColor:
+        device_->Clear(true, camera.backgroundColor, true);
         break;
-      }
-      case ClearFlags::SolidColor: device_->Clear(true, camera.backgroundColor, true); break;
-      case ClearFlags::DepthOnly: device_->Clear(false, {}, true); break;
-      case ClearFlags::Nothing: break;
+      case ClearFlags::DepthOnly:
+        device_->Clear(false, {}, true);
+        break;
+      case ClearFlags::Nothing:
+        break;
     }
     ViewUniforms view;
     view.viewProjection = viewProj;
@@ -194,10 +222,11 @@ void Renderer::DrawCamera(Camera& camera) {
     view.fogEnd = settings.fogEnd;
     view.fogDensity = settings.fogDensity;
     device_->SetView(view);
-  } else if (camera.clearFlags == ClearFlags::Sky) {
-    ++building_.drawCalls;  // the sky is a draw of its own
   }
 
+  // Pixels covered by one world unit at one unit in front of the camera.
+  const float pixelsPerUnitAtOne =
+      px.h * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
   // Meshes: cull, then opaque sorted by material (batches), blended far to near.
   m.opaque.clear();
   m.blended.clear();
@@ -212,21 +241,46 @@ void Renderer::DrawCamera(Camera& camera) {
       continue;
     }
     ++building_.meshesDrawn;
-    building_.triangles += mesh->triangleCount();
+    const float distance = glm::dot(wb.center - camPos, camForward);
     MeshItem item;
-    item.mesh = mesh;
     item.texture = r->texture.get();
     item.state.lit = r->lit;
     item.state.cullBack = !r->doubleSided;
     item.state.repeat = true;
     item.state.blend = r->transparent ? BlendMode::Alpha : BlendMode::Opaque;
     item.state.depthWrite = !r->transparent;
-    item.distance = glm::dot(wb.center - camPos, camForward);
     item.instance = {model, Rgba(r->color), {r->tiling.x, r->tiling.y, r->offset.x, r->offset.y}};
-    (r->transparent ? m.blended : m.opaque).push_back(item);
+    auto& list = r->transparent ? m.blended : m.opaque;
+    if (!mesh->parts.empty()) {
+      // A big mesh in pieces: each piece is culled and drawn on its own.
+      for (const Mesh::Part& part : mesh->parts) {
+        const Bounds pb = TransformBounds(part.bounds, model);
+        if (!frustum.Visible(pb)) continue;
+        item.mesh = mesh;
+        item.firstIndex = part.firstIndex;
+        item.indexCount = part.indexCount;
+        item.distance = glm::dot(pb.center - camPos, camForward);
+        building_.triangles += part.indexCount / 3;
+        list.push_back(item);
+      }
+      continue;
+    }
+    // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
+    const float pixels =
+        glm::length(wb.extents) * (camera.orthographic
+                                       ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                                       : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
+    if (pixels < 30.0f) mesh = r->coarseMesh();
+    item.mesh = mesh;
+    item.firstIndex = 0;
+    item.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
+    item.distance = distance;
+    building_.triangles += mesh->triangleCount();
+    list.push_back(item);
   }
   std::sort(m.opaque.begin(), m.opaque.end(), [](const MeshItem& a, const MeshItem& b) {
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
     if (a.texture != b.texture) return a.texture < b.texture;
     if (a.state.lit != b.state.lit) return a.state.lit < b.state.lit;
     if (a.state.cullBack != b.state.cullBack) return a.state.cullBack < b.state.cullBack;
@@ -239,24 +293,45 @@ void Renderer::DrawCamera(Camera& camera) {
   auto batch = [&](const std::vector<MeshItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
       if (i == 0 || !SameBatch(items[i], items[i - 1]))
-        m.batches.push_back({items[i].mesh, items[i].texture, items[i].state, m.instances.size(), 0});
+        m.batches.push_back({items[i].mesh, items[i].firstIndex, items[i].indexCount,
+                             items[i].texture, items[i].state, m.instances.size(), 0});
       m.instances.push_back(items[i].instance);
       ++m.batches.back().count;
     }
   };
   batch(m.opaque);
   const std::size_t opaqueBatches = m.batches.size();
+  // Opaque batches near to far, so hidden pixels fail the depth test before shading; ground
+  // and other huge meshes last, as they lie behind most of what stands on them.
+  {
+    std::vector<float> key(opaqueBatches);
+    for (std::size_t b = 0, i = 0; b < opaqueBatches; ++b) {
+      float nearest = 1e30f;
+      bool huge = false;
+      for (std::size_t k = 0; k < m.batches[b].count; ++k, ++i) {
+        nearest = std::min(nearest, m.opaque[i].distance);
+        huge = huge || glm::length(m.opaque[i].mesh->bounds().extents) * 2 > 200.0f ||
+               m.opaque[i].mesh->vertices.size() > 5000;
+      }
+      key[b] = huge ? 1e29f + nearest : nearest;
+    }
+    std::vector<std::size_t> order(opaqueBatches);
+    for (std::size_t b = 0; b < opaqueBatches; ++b) order[b] = b;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+    std::vector<Impl::MeshBatch> sorted;
+    for (std::size_t b : order) sorted.push_back(m.batches[b]);
+    std::copy(sorted.begin(), sorted.end(), m.batches.begin());
+  }
   batch(m.blended);
   if (device_ && !m.instances.empty()) device_->UploadInstances(m.instances);
-  for (std::size_t i = 0; i < opaqueBatches; ++i) {
-    if (device_) device_->DrawMesh(*m.batches[i].mesh, m.batches[i].texture, m.batches[i].state, m.batches[i].first,
-                                   m.batches[i].count);
-    ++building_.drawCalls;
-  }
 
-  // Loose world geometry: sprites by sort order then far to near, particles, world text.
+  // Loose world geometry: the sky dome, then sprites by sort order and far to near, particles
+  // and world text.
   QuadBatcher& q = m.world;
   q.Reset();
+  if (camera.clearFlags == ClearFlags::Sky) AddSky(camera, settings, light);
+  const std::size_t skyRuns = q.runs.size();
   struct Loose {
     int order;
     float distance;
@@ -277,7 +352,8 @@ void Renderer::DrawCamera(Camera& camera) {
     loose.push_back({0, glm::dot(b.center - camPos, camForward), 1, p});
   }
   for (TextMesh* t : RenderList<TextMesh>::All()) {
-    if (t->text.empty() || t->color.a <= 0 || !camera.cullingMask.Contains(t->gameObject().layer())) continue;
+    if (t->text.empty() || t->color.a <= 0 || !camera.cullingMask.Contains(t->gameObject().layer()))
+      continue;
     const Bounds b = t->worldBounds();
     if (!frustum.Visible(b)) continue;
     loose.push_back({t->sortOrder, glm::dot(b.center - camPos, camForward), 2, t});
@@ -299,7 +375,8 @@ void Renderer::DrawCamera(Camera& camera) {
       st.depthWrite = false;
       st.cullBack = false;
       st.lit = s->lit;
-      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1}, -s->transform().forward());
+      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1},
+            -s->transform().forward());
       ++building_.sprites;
     } else if (l.kind == 1) {
       auto* p = static_cast<ParticleSystem*>(l.c);
@@ -313,16 +390,18 @@ void Renderer::DrawCamera(Camera& camera) {
       order.reserve(p->particles().size());
       for (const auto& part : p->particles()) order.push_back(&part);
       std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
-        return glm::dot(a->position - camPos, camForward) > glm::dot(b->position - camPos, camForward);
+        return glm::dot(a->position - camPos, camForward) >
+               glm::dot(b->position - camPos, camForward);
       });
       for (const auto* part : order) {
         const float half = p->SizeAt(*part) * 0.5f;
         const float rad = glm::radians(part->rotation);
         const Vec3 r = (camRight * std::cos(rad) + camUp * std::sin(rad)) * half;
         const Vec3 u = (camUp * std::cos(rad) - camRight * std::sin(rad)) * half;
-        const Vec3 corners[4] = {part->position - r - u, part->position + r - u, part->position - r + u,
-                                 part->position + r + u};
-        q.Add(tex, st, corners, {0, 0, 1, 1}, Bytes(p->ColorAt(*part)), {0, 0, -1, -1}, -camForward);
+        const Vec3 corners[4] = {part->position - r - u, part->position + r - u,
+                                 part->position - r + u, part->position + r + u};
+        q.Add(tex, st, corners, {0, 0, 1, 1}, Bytes(p->ColorAt(*part)), {0, 0, -1, -1},
+              -camForward);
         ++building_.particles;
       }
     } else {
@@ -334,29 +413,88 @@ void Renderer::DrawCamera(Camera& camera) {
       Mat4 model = t->transform().localToWorldMatrix();
       if (t->faceCamera) {
         const Vec3 s = t->transform().lossyScale();
-        model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) * glm::scale(Mat4(1), s);
+        model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) *
+                glm::scale(Mat4(1), s);
       }
-      Texture* atlas = GlyphAtlas::Get().texture().get();
-      for (const TextMesh::Quad& g : t->LocalQuads()) {
-        const Vec3 corners[4] = {Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
-                                 Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
+      const auto quads = t->LocalQuads();
+      Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
+      for (const TextMesh::Quad& g : quads) {
+        const Vec3 corners[4] = {
+            Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
+            Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
         q.Add(atlas, st, corners, g.uv, Bytes(g.color));
         ++building_.textQuads;
       }
     }
   }
 
-  // Blended meshes go first among the blended things: they are mostly far scenery (water,
-  // shadows on the ground) and sprites and text sit in front of them.
-  for (std::size_t i = opaqueBatches; i < m.batches.size(); ++i) {
-    if (device_) device_->DrawMesh(*m.batches[i].mesh, m.batches[i].texture, m.batches[i].state, m.batches[i].first,
-                                   m.batches[i].count);
-    ++building_.drawCalls;
-  }
   if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
-  for (const QuadBatcher::Run& run : q.runs) {
+  auto drawBatch = [&](const Impl::MeshBatch& b) {
+    if (device_)
+      device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count, b.firstIndex, b.indexCount);
+    ++building_.drawCalls;
+  };
+  auto drawRun = [&](const QuadBatcher::Run& run) {
     if (device_) device_->DrawDynamic(run.texture, run.state, run.first, run.count);
     ++building_.drawCalls;
+  };
+  // Opaque meshes, then the sky where they left the screen empty (the depth test keeps it
+  // behind them, so its pixels are only shaded where seen).
+  for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(m.batches[i]);
+  for (std::size_t i = 0; i < skyRuns; ++i) drawRun(q.runs[i]);
+  // Blended meshes go first among the blended things: they are mostly far scenery (water,
+  // shadows on the ground) and sprites and text sit in front of them.
+  for (std::size_t i = opaqueBatches; i < m.batches.size(); ++i) drawBatch(m.batches[i]);
+  for (std::size_t i = skyRuns; i < q.runs.size(); ++i) drawRun(q.runs[i]);
+}
+
+void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, const Light* light) {
+  QuadBatcher& q = impl_->world;
+  const Vec3 centre = camera.transform().position();
+  // Inside the far plane, even towards the corners of the view.
+  const float radius = camera.farClipPlane * 0.9f;
+  Vec3 sunDir{0, -1, 0}, sunColor{0, 0, 0};
+  if (light && settings.sunDisc) {
+    sunDir = light->direction();
+    sunColor = Rgb(light->color) * light->intensity;
+  }
+  DrawState st;
+  st.fog = false;
+  st.cullBack = false;
+  Texture* white = Texture::White().get();
+  constexpr int kSegments = 24, kRings = 16;
+  // Rings crowd towards the horizon, where the colours change fastest.
+  auto elevation = [](int r) {
+    const float t = static_cast<float>(r) / kRings * 2 - 1;  // -1 .. 1
+    return std::copysign(std::pow(std::abs(t), 1.6f), t) * glm::half_pi<float>();
+  };
+  auto direction = [&](int s, int r) {
+    const float a = static_cast<float>(s) / kSegments * glm::two_pi<float>(), e = elevation(r);
+    return Vec3{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)};
+  };
+  for (int r = 0; r < kRings; ++r)
+    for (int s = 0; s < kSegments; ++s) {
+      const Vec3 d[4] = {direction(s, r), direction(s + 1, r), direction(s, r + 1),
+                         direction(s + 1, r + 1)};
+      Vec3 corners[4];
+      glm::u8vec4 colors[4];
+      for (int i = 0; i < 4; ++i) {
+        corners[i] = centre + d[i] * radius;
+        const Vec3 c = SkyColor(settings, d[i], sunDir, sunColor);
+        colors[i] = Bytes({c.x, c.y, c.z, 1});
+      }
+      q.AddShaded(white, st, corners, colors);
+    }
+  if (sunColor != Vec3(0)) {
+    // The sun itself: a soft bright disc where the light comes from.
+    const Quat rot = camera.transform().rotation();
+    const Vec3 right = rot * kRight * (radius * 0.05f), up = rot * kUp * (radius * 0.05f);
+    const Vec3 at = centre - sunDir * (radius * 0.98f);
+    const Vec3 corners[4] = {at - right - up, at + right - up, at - right + up, at + right + up};
+    DrawState glow = st;
+    glow.blend = BlendMode::Alpha;
+    glow.depthWrite = false;
+    q.Add(impl_->dot.get(), glow, corners, {0, 0, 1, 1}, Bytes({1, 0.98f, 0.9f, 1}));
   }
 }
 
@@ -366,17 +504,18 @@ void Renderer::DrawOverlay() {
   q.Reset();
   std::vector<const Draw2D::Command*> order;
   for (const Draw2D::Command& c : Draw2D::Commands()) order.push_back(&c);
-  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->order < b->order; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](auto* a, auto* b) { return a->order < b->order; });
   DrawState st;
   st.blend = BlendMode::Alpha;
   st.fog = false;
   st.cullBack = false;
-  st.depthTest = false;
-  st.depthWrite = false;
+  st.depthWrite = false;  // depth is cleared first: the test passes, like the sprites' pipeline
   Texture* white = Texture::White().get();
-  Texture* atlas = GlyphAtlas::Get().texture().get();
-  auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation, const Rect2& clip) {
-    Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
+  auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation,
+                  const Rect2& clip) {
+    Vec3 corners[4] = {
+        {r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
     if (rotation != 0) {
       // Positive turns counter-clockwise on screen, like a Z rotation of a transform.
       const float a = glm::radians(rotation), cs = std::cos(a), sn = std::sin(a);
@@ -396,17 +535,19 @@ void Renderer::DrawOverlay() {
     }
     if (c->text.empty() || c->style.color.a <= 0) continue;
     const auto glyphs = LayoutText(c->text, c->rect, c->style);
+    Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
     const float d = std::max(1.0f, c->style.size / 20);
     auto emit = [&](const Vec2& shift, const Color& color) {
       for (const GlyphQuad& g : glyphs)
-        quad(atlas, {g.rect.x + shift.x, g.rect.y + shift.y, g.rect.w, g.rect.h}, g.uv, color, 0, c->clip);
+        quad(atlas, {g.rect.x + shift.x, g.rect.y + shift.y, g.rect.w, g.rect.h}, g.uv, color, 0,
+             c->clip);
     };
     Color effect = c->style.effectColor;
     effect.a *= c->style.color.a;
     if (c->style.shadow) emit({d, -d}, effect);
     if (c->style.outline)
-      for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f}, Vec2{-0.7f, 0.7f},
-                             Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
+      for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f},
+                             Vec2{-0.7f, 0.7f}, Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
         emit(dir * d, effect);
     emit({0, 0}, c->style.color);
     building_.textQuads += static_cast<int>(glyphs.size());
@@ -417,6 +558,7 @@ void Renderer::DrawOverlay() {
   }
   if (q.indices.empty()) return;
   device_->SetViewport({0, 0, screen.x, screen.y});
+  device_->Clear(false, {}, true);
   ViewUniforms view;
   view.viewProjection = glm::ortho(0.0f, screen.x, 0.0f, screen.y, -1.0f, 1.0f);
   view.ambient = Vec3(1);
@@ -448,14 +590,16 @@ void Renderer::Present() {
 
 bool Renderer::WriteScreenshot(const std::filesystem::path& file) const {
   if (lastFrame_.empty()) {
-    Log::Write("screenshot ", file.string(), ": no frame was drawn", device_ ? "" : " (headless run)");
+    Log::Write("screenshot ", file.string(), ": no frame was drawn",
+               device_ ? "" : " (headless run)");
     return false;
   }
   // Blending leaves the window's alpha anywhere; a picture of the screen is opaque.
   std::vector<std::uint8_t> rgba = lastFrame_;
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   stbi_flip_vertically_on_write(1);  // our rows run bottom-up, PNG's top-down
-  const int ok = stbi_write_png(file.c_str(), lastWidth_, lastHeight_, 4, rgba.data(), lastWidth_ * 4);
+  const int ok =
+      stbi_write_png(file.c_str(), lastWidth_, lastHeight_, 4, rgba.data(), lastWidth_ * 4);
   stbi_flip_vertically_on_write(0);
   if (!ok) Log::Write("screenshot ", file.string(), ": cannot be written");
   return ok != 0;

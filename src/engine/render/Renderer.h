@@ -11,6 +11,8 @@
 namespace engine {
 
 class Camera;
+class Light;
+class RenderSettings;
 
 // Counters of the last frame drawn (both passes), for benchmarks and tests.
 struct RenderStats {
@@ -54,6 +56,7 @@ class Renderer final : public System {
  private:
   struct Impl;
   void DrawCamera(Camera& camera);
+  void AddSky(const Camera& camera, const RenderSettings& settings, const Light* light);
   void DrawOverlay();
 
   std::unique_ptr<GpuDevice> device_;

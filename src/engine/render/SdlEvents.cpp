@@ -16,8 +16,12 @@ int SdlEvents::Insert(const void* owner, Listener listener) {
   return id;
 }
 
-int SdlEvents::Add(Listener listener) { return Insert(nullptr, std::move(listener)); }
-void SdlEvents::Add(const void* owner, Listener listener) { Insert(owner, std::move(listener)); }
+int SdlEvents::Add(Listener listener) {
+  return Insert(nullptr, std::move(listener));
+}
+void SdlEvents::Add(const void* owner, Listener listener) {
+  Insert(owner, std::move(listener));
+}
 
 void SdlEvents::Remove(int id) {
   auto next = std::make_shared<std::vector<Entry>>();
@@ -39,6 +43,8 @@ void SdlEvents::Dispatch(const SDL_Event& event) {
   for (const Entry& e : *snapshot) e.listener(event);
 }
 
-std::size_t SdlEvents::Count() { return List()->size(); }
+std::size_t SdlEvents::Count() {
+  return List()->size();
+}
 
 }  // namespace engine

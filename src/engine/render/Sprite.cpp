@@ -33,7 +33,8 @@ void FieldTraits<Sprite>::Parse(Sprite& out, const nlohmann::json& v, FieldConte
     FieldTraits<std::shared_ptr<Texture>>::Parse(out.texture, v, ctx);
     return;
   }
-  if (!v.is_object()) ctx.Fail("expected an image path or {\"texture\": ..., \"rect\": [...]}, got " + v.dump());
+  if (!v.is_object())
+    ctx.Fail("expected an image path or {\"texture\": ..., \"rect\": [...]}, got " + v.dump());
   out = {};
   for (auto it = v.begin(); it != v.end(); ++it) {
     if (it.key() == "texture") {

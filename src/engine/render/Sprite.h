@@ -12,7 +12,8 @@ namespace engine {
 // object's origin (0..1); `pixelsPerUnit` sets its world size.
 //
 // In a file: "Images/Store/star2", or
-//   {"texture": "Images/UI/Panel", "rect": [0, 0, 64, 32], "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
+//   {"texture": "Images/UI/Panel", "rect": [0, 0, 64, 32], "pivot": [0.5, 0.5], "pixelsPerUnit":
+//   100}
 struct Sprite {
   std::shared_ptr<Texture> texture;
   Rect2 rect{0, 0, -1, -1};

@@ -5,25 +5,33 @@
 
 namespace engine {
 namespace {
-const bool registered = Register<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
-  t.Field("sprite", &SpriteRenderer::sprite);
-  t.Field("color", &SpriteRenderer::color);
-  t.Field("sortOrder", &SpriteRenderer::sortOrder);
-  t.Field("flipX", &SpriteRenderer::flipX);
-  t.Field("flipY", &SpriteRenderer::flipY);
-  t.Field("lit", &SpriteRenderer::lit);
-});
+const bool registered =
+    Register<SpriteRenderer>("SpriteRenderer", [](TypeBuilder<SpriteRenderer>& t) {
+      t.Field("sprite", &SpriteRenderer::sprite);
+      t.Field("color", &SpriteRenderer::color);
+      t.Field("sortOrder", &SpriteRenderer::sortOrder);
+      t.Field("flipX", &SpriteRenderer::flipX);
+      t.Field("flipY", &SpriteRenderer::flipY);
+      t.Field("lit", &SpriteRenderer::lit);
+    });
 }  // namespace
 
-void SpriteRenderer::OnEnable() { RenderList<SpriteRenderer>::Add(this); }
-void SpriteRenderer::OnDisable() { RenderList<SpriteRenderer>::Remove(this); }
-SpriteRenderer::~SpriteRenderer() { RenderList<SpriteRenderer>::Remove(this); }
+void SpriteRenderer::OnEnable() {
+  RenderList<SpriteRenderer>::Add(this);
+}
+void SpriteRenderer::OnDisable() {
+  RenderList<SpriteRenderer>::Remove(this);
+}
+SpriteRenderer::~SpriteRenderer() {
+  RenderList<SpriteRenderer>::Remove(this);
+}
 
 void SpriteRenderer::Corners(Vec3 out[4]) const {
   const Vec2 size = sprite.worldSize();
   const float x0 = -sprite.pivot.x * size.x, y0 = -sprite.pivot.y * size.y;
   const Mat4& m = transform().localToWorldMatrix();
-  const Vec2 local[4] = {{x0, y0}, {x0 + size.x, y0}, {x0, y0 + size.y}, {x0 + size.x, y0 + size.y}};
+  const Vec2 local[4] = {
+      {x0, y0}, {x0 + size.x, y0}, {x0, y0 + size.y}, {x0 + size.x, y0 + size.y}};
   for (int i = 0; i < 4; ++i) out[i] = Vec3(m * Vec4(local[i], 0, 1));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Terrain.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -25,12 +26,13 @@ const bool registered = Register<Terrain>("Terrain", [](TypeBuilder<Terrain>& t)
   t.Field("textureTileSize", &Terrain::textureTileSize);
   t.Field("flatRadius", &Terrain::flatRadius);
 });
-const bool registeredSnap = Register<SnapToTerrain>("SnapToTerrain", [](TypeBuilder<SnapToTerrain>& t) {
-  t.Field("offset", &SnapToTerrain::offset);
-});
+const bool registeredSnap = Register<SnapToTerrain>(
+    "SnapToTerrain",
+    [](TypeBuilder<SnapToTerrain>& t) { t.Field("offset", &SnapToTerrain::offset); });
 
 std::uint32_t Hash(int x, int y, int seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^ static_cast<std::uint32_t>(y) * 0xd8163841u ^
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8da6b343u ^
+                    static_cast<std::uint32_t>(y) * 0xd8163841u ^
                     static_cast<std::uint32_t>(seed) * 0xcb1ab31fu;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
@@ -38,13 +40,27 @@ std::uint32_t Hash(int x, int y, int seed) {
   return h;
 }
 
+// Unit gradients at 256 angles, so the noise needs no trigonometry per sample.
+const std::array<Vec2, 256>& Gradients() {
+  static const std::array<Vec2, 256> table = [] {
+    std::array<Vec2, 256> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      const float a = static_cast<float>(i) / 256.0f * 6.2831853f;
+      t[i] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+  }();
+  return table;
+}
+
 // Gradient noise in about -1..1.
 float Noise(float x, float y, int seed) {
   const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
   const float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
+  const auto& table = Gradients();
   auto grad = [&](int gx, int gy, float dx, float dy) {
-    const float a = static_cast<float>(Hash(gx, gy, seed) & 0xffffu) / 65535.0f * 6.2831853f;
-    return std::cos(a) * dx + std::sin(a) * dy;
+    const Vec2 g = table[Hash(gx, gy, seed) & 0xffu];
+    return g.x * dx + g.y * dy;
   };
   auto fade = [](float t) { return t * t * t * (t * (t * 6 - 15) + 10); };
   const float u = fade(fx), v = fade(fy);
@@ -70,8 +86,10 @@ Color Mix(const Color& a, const Color& b, float t) {
 }
 
 const std::vector<Color>& DefaultColors() {
-  static const std::vector<Color> c = {{0.30f, 0.42f, 0.16f, 1}, {0.44f, 0.56f, 0.22f, 1},
-                                       {0.60f, 0.62f, 0.32f, 1}, {0.70f, 0.66f, 0.44f, 1}};
+  static const std::vector<Color> c = {{0.30f, 0.42f, 0.16f, 1},
+                                       {0.44f, 0.56f, 0.22f, 1},
+                                       {0.60f, 0.62f, 0.32f, 1},
+                                       {0.70f, 0.66f, 0.44f, 1}};
   return c;
 }
 }  // namespace
@@ -79,9 +97,15 @@ const std::vector<Color>& DefaultColors() {
 void Terrain::Awake() {
   if (auto* r = GetComponent<MeshRenderer>()) r->SetMesh(BuildMesh());
 }
-void Terrain::OnEnable() { RenderList<Terrain>::Add(this); }
-void Terrain::OnDisable() { RenderList<Terrain>::Remove(this); }
-Terrain::~Terrain() { RenderList<Terrain>::Remove(this); }
+void Terrain::OnEnable() {
+  RenderList<Terrain>::Add(this);
+}
+void Terrain::OnDisable() {
+  RenderList<Terrain>::Remove(this);
+}
+Terrain::~Terrain() {
+  RenderList<Terrain>::Remove(this);
+}
 
 float Terrain::RawHeight(float x, float z) const {
   const float scale = std::max(noiseScale, 1e-3f);
@@ -98,12 +122,15 @@ float Terrain::RawHeight(float x, float z) const {
 }
 
 std::shared_ptr<Mesh> Terrain::BuildMesh() const {
-  using Key = std::tuple<float, float, int, float, float, int, int, float, float, float, std::vector<float>>;
+  using Key = std::tuple<float, float, int, float, float, int, int, float, float, float,
+                         std::vector<float>>;
   static std::map<Key, std::weak_ptr<Mesh>> cache;
   const int n = std::clamp(resolution, 1, 1024);
   std::vector<float> cols;
   for (const Color& c : colors) cols.insert(cols.end(), {c.r, c.g, c.b, c.a});
-  const Key key{size.x, size.y, n, heightAmplitude, noiseScale, octaves, seed, colorNoise, textureTileSize, flatRadius, cols};
+  const Key key{size.x,          size.y,     n,    heightAmplitude,
+                noiseScale,      octaves,    seed, colorNoise,
+                textureTileSize, flatRadius, cols};
   if (auto it = cache.find(key); it != cache.end())
     if (auto m = it->second.lock()) return m;
 
@@ -111,34 +138,65 @@ std::shared_ptr<Mesh> Terrain::BuildMesh() const {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = "terrain";
   const float tile = std::max(textureTileSize, 1e-3f);
-  for (int r = 0; r <= n; ++r)
-    for (int c = 0; c <= n; ++c) {
-      const float x = (static_cast<float>(c) / static_cast<float>(n) - 0.5f) * size.x;
-      const float z = (static_cast<float>(r) / static_cast<float>(n) - 0.5f) * size.y;
-      const float h = RawHeight(x, z);
-      float t = heightAmplitude > 0 ? h / heightAmplitude : 0;
-      t += colorNoise * Fractal(x / 9.0f, z / 9.0f, 2, seed + 7777) * 0.5f;
-      t = Clamp01(t) * static_cast<float>(bands.size() - 1);
-      const auto i = static_cast<std::size_t>(std::min(std::floor(t), static_cast<float>(bands.size() - 1)));
-      const Color col = i + 1 < bands.size() ? Mix(bands[i], bands[i + 1], t - static_cast<float>(i)) : bands[i];
-      Vertex v;
-      v.position = {x, h, z};
-      v.uv = {x / tile, z / tile};
-      v.color = glm::u8vec4(static_cast<std::uint8_t>(Clamp01(col.r) * 255 + 0.5f),
-                            static_cast<std::uint8_t>(Clamp01(col.g) * 255 + 0.5f),
-                            static_cast<std::uint8_t>(Clamp01(col.b) * 255 + 0.5f),
-                            static_cast<std::uint8_t>(Clamp01(col.a) * 255 + 0.5f));
-      mesh->vertices.push_back(v);
+  auto vertexAt = [&](int c, int r) {
+    const float x = (static_cast<float>(c) / static_cast<float>(n) - 0.5f) * size.x;
+    const float z = (static_cast<float>(r) / static_cast<float>(n) - 0.5f) * size.y;
+    const float h = RawHeight(x, z);
+    float t = heightAmplitude > 0 ? h / heightAmplitude : 0;
+    t += colorNoise * Fractal(x / 9.0f, z / 9.0f, 2, seed + 7777) * 0.5f;
+    t = Clamp01(t) * static_cast<float>(bands.size() - 1);
+    const auto i =
+        static_cast<std::size_t>(std::min(std::floor(t), static_cast<float>(bands.size() - 1)));
+    const Color col =
+        i + 1 < bands.size() ? Mix(bands[i], bands[i + 1], t - static_cast<float>(i)) : bands[i];
+    Vertex v;
+    v.position = {x, h, z};
+    v.uv = {x / tile, z / tile};
+    v.color = glm::u8vec4(static_cast<std::uint8_t>(Clamp01(col.r) * 255 + 0.5f),
+                          static_cast<std::uint8_t>(Clamp01(col.g) * 255 + 0.5f),
+                          static_cast<std::uint8_t>(Clamp01(col.b) * 255 + 0.5f),
+                          static_cast<std::uint8_t>(Clamp01(col.a) * 255 + 0.5f));
+    return v;
+  };
+  // Square chunks of cells, each with vertices of its own (edges repeated), so that the
+  // renderer can leave out the ones behind the camera.
+  const int chunks = std::clamp(n / 8, 1, 4);
+  for (int cz = 0; cz < chunks; ++cz)
+    for (int cx = 0; cx < chunks; ++cx) {
+      const int c0 = n * cx / chunks, c1 = n * (cx + 1) / chunks;
+      const int r0 = n * cz / chunks, r1 = n * (cz + 1) / chunks;
+      const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+      Mesh::Part part;
+      part.firstIndex = static_cast<std::uint32_t>(mesh->indices.size());
+      for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) mesh->vertices.push_back(vertexAt(c, r));
+      const auto stride = static_cast<std::uint32_t>(c1 - c0 + 1);
+      for (int r = 0; r < r1 - r0; ++r)
+        for (int c = 0; c < c1 - c0; ++c) {
+          const std::uint32_t i0 =
+              base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
+          const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
+          // Clockwise seen from above: (x, z) -> (x, z + 1) -> (x + 1, z).
+          mesh->indices.insert(mesh->indices.end(), {i0, i2, i1, i1, i2, i3});
+        }
+      part.indexCount = static_cast<std::uint32_t>(mesh->indices.size()) - part.firstIndex;
+      Vec3 lo(1e30f), hi(-1e30f);
+      for (std::size_t v = base; v < mesh->vertices.size(); ++v) {
+        lo = glm::min(lo, mesh->vertices[v].position);
+        hi = glm::max(hi, mesh->vertices[v].position);
+      }
+      part.bounds = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+      mesh->parts.push_back(part);
     }
-  const auto stride = static_cast<std::uint32_t>(n + 1);
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) {
-      const std::uint32_t i0 = static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(c);
-      const std::uint32_t i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
-      // Clockwise seen from above: (x, z) -> (x, z + 1) -> (x + 1, z).
-      mesh->indices.insert(mesh->indices.end(), {i0, i2, i1, i1, i2, i3});
-    }
-  mesh->RecalculateNormals();
+  // Normals from the height field itself, so chunk edges shade alike on both sides.
+  for (Vertex& v : mesh->vertices) {
+    const float e = std::min(size.x, size.y) / static_cast<float>(n);
+    const float hx =
+        RawHeight(v.position.x + e, v.position.z) - RawHeight(v.position.x - e, v.position.z);
+    const float hz =
+        RawHeight(v.position.x, v.position.z + e) - RawHeight(v.position.x, v.position.z - e);
+    v.normal = glm::normalize(Vec3{-hx, 2 * e, -hz});
+  }
   mesh->RecalculateBounds();
   cache[key] = mesh;
   return mesh;
@@ -157,7 +215,8 @@ float Terrain::HeightAt(float wx, float wz) const {
   // Same triangles as the mesh, so things stand on the drawn surface rather than on the noise.
   const float gx = (local.x / size.x + 0.5f) * static_cast<float>(n);
   const float gz = (local.z / size.y + 0.5f) * static_cast<float>(n);
-  const int c = std::clamp(static_cast<int>(gx), 0, n - 1), r = std::clamp(static_cast<int>(gz), 0, n - 1);
+  const int c = std::clamp(static_cast<int>(gx), 0, n - 1),
+            r = std::clamp(static_cast<int>(gz), 0, n - 1);
   const float fx = gx - static_cast<float>(c), fz = gz - static_cast<float>(r);
   auto at = [&](int cc, int rr) {
     return RawHeight((static_cast<float>(cc) / static_cast<float>(n) - 0.5f) * size.x,
@@ -178,7 +237,8 @@ Terrain* Terrain::Under(float wx, float wz) {
 
 void SnapToTerrain::Start() {
   const Vec3 p = transform().position();
-  if (Terrain* t = Terrain::Under(p.x, p.z)) transform().SetPosition({p.x, t->HeightAt(p.x, p.z) + offset, p.z});
+  if (Terrain* t = Terrain::Under(p.x, p.z))
+    transform().SetPosition({p.x, t->HeightAt(p.x, p.z) + offset, p.z});
 }
 
 }  // namespace engine

@@ -14,10 +14,10 @@ namespace engine {
 // patches from a second noise so a meadow does not look painted with one brush.
 class Terrain final : public Component {
  public:
-  Vec2 size{200, 200};       // world units along X and Z
-  int resolution = 96;       // cells per side
+  Vec2 size{200, 200};        // world units along X and Z
+  int resolution = 96;        // cells per side
   float heightAmplitude = 6;  // highest ground above the lowest, world units
-  float noiseScale = 60;     // width of a hill, world units
+  float noiseScale = 60;      // width of a hill, world units
   int octaves = 4;
   int seed = 1;
   std::vector<Color> colors;  // low to high; empty: greens

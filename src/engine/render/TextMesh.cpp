@@ -23,9 +23,15 @@ const bool registered = Register<TextMesh>("TextMesh", [](TypeBuilder<TextMesh>&
 constexpr float kLayoutSize = GlyphAtlas::kBakeSize;
 }  // namespace
 
-void TextMesh::OnEnable() { RenderList<TextMesh>::Add(this); }
-void TextMesh::OnDisable() { RenderList<TextMesh>::Remove(this); }
-TextMesh::~TextMesh() { RenderList<TextMesh>::Remove(this); }
+void TextMesh::OnEnable() {
+  RenderList<TextMesh>::Add(this);
+}
+void TextMesh::OnDisable() {
+  RenderList<TextMesh>::Remove(this);
+}
+TextMesh::~TextMesh() {
+  RenderList<TextMesh>::Remove(this);
+}
 
 Vec2 TextMesh::Size() const {
   TextStyle style;
@@ -51,15 +57,15 @@ std::vector<TextMesh::Quad> TextMesh::LocalQuads() const {
   const auto glyphs = LayoutText(text, box, style);
   auto emit = [&](const Vec2& shift, const Color& c) {
     for (const GlyphQuad& g : glyphs)
-      out.push_back({Vec2{g.rect.x, g.rect.y} * s + shift, Vec2{g.rect.x + g.rect.w, g.rect.y + g.rect.h} * s + shift,
-                     g.uv, c});
+      out.push_back({Vec2{g.rect.x, g.rect.y} * s + shift,
+                     Vec2{g.rect.x + g.rect.w, g.rect.y + g.rect.h} * s + shift, g.uv, c});
   };
   if (outline) {
     const float d = characterSize * 0.05f;
     Color oc = outlineColor;
     oc.a *= color.a;  // fades with the text
-    for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f}, Vec2{-0.7f, 0.7f},
-                           Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
+    for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f},
+                           Vec2{-0.7f, 0.7f}, Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
       emit(dir * d, oc);
   }
   emit({0, 0}, color);

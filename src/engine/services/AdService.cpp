@@ -1,5 +1,7 @@
 #include "engine/services/AdService.h"
 
+#include "engine/input/Input.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -265,6 +267,13 @@ bool AdService::OnPointerReleased(Vec2 screenPos) {
     return true;
   }
   return false;
+}
+
+void AdService::BeginFrame() {
+  if (detached_) return;
+  // The input devices have read this frame's events already (they come first in the loop).
+  if (Input::pointerUp()) OnPointerReleased(Input::pointerPosition());
+  if (Input::GetKeyUp(Key::Escape)) OnBackKey();
 }
 
 bool AdService::OnBackKey() {

@@ -95,6 +95,8 @@ class AdService : public System {
   // Input, fed by the input layer before the game sees it. True when the service took it: an
   // overlay takes every press while it is up; a banner takes presses on itself.
   bool OnPointerReleased(Vec2 screenPos);
+  // Reads the player's taps and the back key for the overlay and the banners.
+  void BeginFrame() override;
   bool OnBackKey();
 
   // What is on screen.

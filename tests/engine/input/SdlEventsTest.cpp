@@ -58,7 +58,7 @@ TEST(SdlInput, DeviceEventsBecomeTouchesKeysAndThePointer) {
   ASSERT_EQ(in.touches().size(), 1u) << "the mouse's echo as a finger is dropped";
   EXPECT_EQ(in.touches()[0].position, Vec2(320, 540)) << "normalised, y down, to pixels, y up";
   EXPECT_TRUE(in.key(Key::Space).down);
-  EXPECT_TRUE(in.buttonDown("Jump"));
+  EXPECT_TRUE(in.buttonDown("Fire")) << "Space fires";
 
   engine::SdlEvents::Dispatch(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE, true));
   engine::SdlEvents::Dispatch(Finger(SDL_FINGERMOTION, 77, 0.5f, 0.25f));

@@ -19,7 +19,8 @@ void ExpectNear(const Vec3& a, const Vec3& b, float tol, const char* what) {
 class CameraTest : public ::testing::Test {
  protected:
   // A camera at `position` turned by `euler`, on an object tagged MainCamera.
-  Camera& Make(const Vec3& position, const Vec3& euler, const std::function<void(Camera&)>& setUp = {}) {
+  Camera& Make(const Vec3& position, const Vec3& euler,
+               const std::function<void(Camera&)>& setUp = {}) {
     harness_.BuildScene("CameraTest", [&](engine::Scene& s) {
       engine::GameObject* g = s.CreateObject("Main Camera");
       g->tag = "MainCamera";
@@ -64,11 +65,14 @@ TEST_F(CameraTest, ScreenCentreLooksAlongForward) {
   const engine::Ray ray = cam.ScreenPointToRay({640, 360});
   const Vec3 forward = cam.transform().forward();
   ExpectNear(ray.direction, forward, 1e-5f, "direction");
-  ExpectNear(ray.origin, Vec3{1, 2, 3} + forward * cam.nearClipPlane, 1e-4f, "origin on the near plane");
+  ExpectNear(ray.origin, Vec3{1, 2, 3} + forward * cam.nearClipPlane, 1e-4f,
+             "origin on the near plane");
   // A point ahead on the axis lands in the middle of the screen at its distance.
-  ExpectNear(cam.WorldToScreenPoint(Vec3{1, 2, 3} + forward * 25.0f), {640, 360, 25}, 1e-3f, "centre");
+  ExpectNear(cam.WorldToScreenPoint(Vec3{1, 2, 3} + forward * 25.0f), {640, 360, 25}, 1e-3f,
+             "centre");
   // Screen axes follow the camera: right is +x, up is +y, origin at the bottom left.
-  const Vec3 rightOf = cam.WorldToScreenPoint(Vec3{1, 2, 3} + forward * 10.0f + cam.transform().right());
+  const Vec3 rightOf =
+      cam.WorldToScreenPoint(Vec3{1, 2, 3} + forward * 10.0f + cam.transform().right());
   const Vec3 above = cam.WorldToScreenPoint(Vec3{1, 2, 3} + forward * 10.0f + cam.transform().up());
   EXPECT_GT(rightOf.x, 640);
   EXPECT_GT(above.y, 360);

@@ -23,25 +23,28 @@ TEST(MeshTest, ShapesHaveTheirSizesAndFaceOutwards) {
       {MeshKind::Cone, {1, 1, 1}, true},     {MeshKind::Plane, {10, 0, 10}, false},
       {MeshKind::Quad, {1, 1, 0}, false},
   };
-  for (const Case& c : cases) {
-    const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind);
-    ASSERT_TRUE(mesh) << engine::MeshKindName(c.kind);
-    const char* name = engine::MeshKindName(c.kind);
-    for (int a = 0; a < 3; ++a) {
-      EXPECT_NEAR(mesh->bounds().extents[a] * 2, c.size[a], 1e-4f) << name << " axis " << a;
-      EXPECT_NEAR(mesh->bounds().center[a], 0, 1e-4f) << name;
+  for (const Case& c : cases)
+    for (bool coarse : {false, true}) {
+      const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind, coarse);
+      ASSERT_TRUE(mesh) << engine::MeshKindName(c.kind);
+      const std::string name =
+          std::string(engine::MeshKindName(c.kind)) + (coarse ? " (coarse)" : "");
+      for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(mesh->bounds().extents[a] * 2, c.size[a], 1e-4f) << name << " axis " << a;
+        EXPECT_NEAR(mesh->bounds().center[a], 0, 1e-4f) << name;
+      }
+      ASSERT_EQ(mesh->indices.size() % 3, 0u);
+      for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const Vec3 p0 = mesh->vertices[mesh->indices[i]].position;
+        const Vec3 p1 = mesh->vertices[mesh->indices[i + 1]].position;
+        const Vec3 p2 = mesh->vertices[mesh->indices[i + 2]].position;
+        const Vec3 face = glm::cross(p1 - p0, p2 - p0);
+        if (glm::length(face) < 1e-9f) continue;  // the sphere's poles
+        const Vec3 outward =
+            c.closed ? (p0 + p1 + p2) / 3.0f : mesh->vertices[mesh->indices[i]].normal;
+        ASSERT_GT(glm::dot(face, outward), 0) << name << " triangle " << i / 3 << " faces inwards";
+      }
     }
-    ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    for (std::size_t i = 0; i < mesh->indices.size(); i += 3) {
-      const Vec3 p0 = mesh->vertices[mesh->indices[i]].position;
-      const Vec3 p1 = mesh->vertices[mesh->indices[i + 1]].position;
-      const Vec3 p2 = mesh->vertices[mesh->indices[i + 2]].position;
-      const Vec3 face = glm::cross(p1 - p0, p2 - p0);
-      if (glm::length(face) < 1e-9f) continue;  // the sphere's poles
-      const Vec3 outward = c.closed ? (p0 + p1 + p2) / 3.0f : mesh->vertices[mesh->indices[i]].normal;
-      ASSERT_GT(glm::dot(face, outward), 0) << name << " triangle " << i / 3 << " faces inwards";
-    }
-  }
   EXPECT_EQ(Mesh::Primitive(MeshKind::Terrain), nullptr);
 }
 
@@ -76,7 +79,7 @@ TEST_F(TerrainTest, HeightAtFollowsTheDrawnSurface) {
   engine::Terrain& t = Make([](engine::Terrain&) {});
   Mesh* mesh = t.GetComponent<engine::MeshRenderer>()->sharedMesh();
   ASSERT_NE(mesh, nullptr);
-  ASSERT_EQ(mesh->vertices.size(), 17u * 17u);
+  ASSERT_FALSE(mesh->parts.empty());
   float lo = 1e9f, hi = -1e9f;
   for (const engine::Vertex& v : mesh->vertices) {
     const Vec3 w = v.position + Vec3{10, -2, 30};
@@ -87,9 +90,9 @@ TEST_F(TerrainTest, HeightAtFollowsTheDrawnSurface) {
   EXPECT_GE(lo, -1e-3f);
   EXPECT_LE(hi, 5 + 1e-3f);
   EXPECT_GT(hi - lo, 1.0f) << "the ground should roll";
-  // Between vertices the height lies on the triangle: the midpoint of a cell edge is the mean.
-  const engine::Vertex& a = mesh->vertices[5 * 17 + 3];
-  const engine::Vertex& b = mesh->vertices[5 * 17 + 4];
+  // Between vertices the height lies on the triangle: the midpoint of an edge is the mean.
+  const engine::Vertex& a = mesh->vertices[mesh->indices[30]];
+  const engine::Vertex& b = mesh->vertices[mesh->indices[31]];
   const Vec3 mid = (a.position + b.position) * 0.5f + Vec3{10, -2, 30};
   EXPECT_NEAR(t.HeightAt(mid.x, mid.z), mid.y, 1e-3f);
   // Outside the terrain: the object's own height, and no terrain found there.

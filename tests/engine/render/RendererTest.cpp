@@ -51,9 +51,11 @@ TEST_F(RendererTest, MeshesBatchByMaterialWhateverTheirColour) {
   auto texture = engine::Texture::FromPixels(1, 1, {10, 200, 10, 255}, "test green");
   harness_.BuildScene("Batches", [&](engine::Scene& s) {
     AddCamera(s);
-    const engine::MeshKind kinds[] = {engine::MeshKind::Cube, engine::MeshKind::Sphere, engine::MeshKind::Capsule};
+    const engine::MeshKind kinds[] = {engine::MeshKind::Cube, engine::MeshKind::Sphere,
+                                      engine::MeshKind::Capsule};
     for (int i = 0; i < 300; ++i) {
-      auto* r = AddMesh(s, kinds[i % 3], {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 30},
+      auto* r = AddMesh(s, kinds[i % 3],
+                        {static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 30},
                         {static_cast<float>(i) / 300, 0.5f, 1 - static_cast<float>(i) / 300, 1});
       if (i % 50 == 0) r->SetMainTexture(texture);
       if (i % 75 == 1) r->lit = false;
@@ -74,11 +76,11 @@ TEST_F(RendererTest, CullsWhatNoCameraCanSee) {
     engine::Camera* cam = AddCamera(s);
     cam->farClipPlane = 100;
     cam->cullingMask.bits = ~(1u << 9);
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, 10});          // ahead
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, -10});         // behind
-    AddMesh(s, engine::MeshKind::Cube, {200, 0, 10});        // far off to the side
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, 150});         // beyond the far plane
-    AddMesh(s, engine::MeshKind::Cube, {0, 0, 0.5f});        // straddling the near plane
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 10});    // ahead
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, -10});   // behind
+    AddMesh(s, engine::MeshKind::Cube, {200, 0, 10});  // far off to the side
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 150});   // beyond the far plane
+    AddMesh(s, engine::MeshKind::Cube, {0, 0, 0.5f});  // straddling the near plane
     AddMesh(s, engine::MeshKind::Cube, {0, 0, 20})->gameObject().SetLayer(9);  // masked out
     auto* hidden = AddMesh(s, engine::MeshKind::Cube, {0, 0, 12});
     hidden->gameObject().SetActive(false);
@@ -296,11 +298,43 @@ TEST(TextLayoutTest, AlignsInTheBox) {
 
 TEST(TextLayoutTest, UnknownCharactersShowAsBoxesAndSpacesAsNothing) {
   engine::TextStyle style;
-  const auto quads = engine::LayoutText("a \xEE\x80\x80", {0, 0, 100, 30}, style);  // U+E000, private use
+  const auto quads =
+      engine::LayoutText("a \xEE\x80\x80", {0, 0, 100, 30}, style);  // U+E000, private use
   ASSERT_EQ(quads.size(), 2u);
   const auto& box = engine::GlyphAtlas::Get().Find(0xE000, false);
   EXPECT_FALSE(box.blank);
   EXPECT_FLOAT_EQ(quads[1].uv.x, box.uv.x);
+}
+
+}  // namespace
+
+namespace {
+
+// Ink (alpha) inside a glyph's rectangle of the atlas image.
+int InkIn(const engine::Texture& atlas, const engine::Rect2& uv) {
+  const int x0 = static_cast<int>(uv.x * static_cast<float>(atlas.width()) + 0.5f);
+  const int y0 = static_cast<int>(uv.y * static_cast<float>(atlas.height()) + 0.5f);
+  const int w = static_cast<int>(uv.w * static_cast<float>(atlas.width()) + 0.5f);
+  const int h = static_cast<int>(uv.h * static_cast<float>(atlas.height()) + 0.5f);
+  int ink = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x)
+      ink += atlas.pixels()[static_cast<std::size_t>((y * atlas.width() + x) * 4 + 3)] > 128;
+  return ink;
+}
+
+TEST(GlyphAtlasTest, GrowingKeepsEarlierGlyphsInPlace) {
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  const engine::GlyphAtlas::Glyph w = atlas.Find('W', true);
+  const int inkBefore = InkIn(*atlas.texture(), w.uv);
+  ASSERT_GT(inkBefore, 50);
+  const int heightBefore = atlas.texture()->height();
+  // Latin, Greek and Cyrillic letters: far more than the first image holds.
+  for (std::uint32_t cp = 0x100; cp < 0x500; ++cp) atlas.Find(cp, false);
+  ASSERT_GT(atlas.texture()->height(), heightBefore);
+  const engine::GlyphAtlas::Glyph& again = atlas.Find('W', true);
+  EXPECT_LE(again.uv.y + again.uv.h, 1.0f);
+  EXPECT_EQ(InkIn(*atlas.texture(), again.uv), inkBefore);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/AddressOpener.h"
 #include "support/Harness.h"
+#include "support/Player.h"
 
 namespace {
 using engine::AdService;
@@ -128,6 +129,20 @@ TEST_F(AdServiceTest, CloseControlAndBackKeyWorkOnlyAfterTwoSeconds) {
     EXPECT_EQ(suspended(), 0);
   }
   EXPECT_FALSE(ads().OnBackKey()) << "with no ad up the back key belongs to the game";
+}
+
+TEST_F(AdServiceTest, APlayersTapOnTheCloseControlClosesTheInterstitial) {
+  support::Player player(h);
+  ads().ShowInterstitial(3);
+  h.StepSeconds(2.2);
+  player.Tap(ads().CloseControlRect().center());
+  h.Step();
+  EXPECT_EQ(ads().overlay(), AdService::Overlay::None);
+  ads().ShowInterstitial(3);
+  h.StepSeconds(2.2);
+  player.PressKey(engine::Key::Escape);
+  h.Step();
+  EXPECT_EQ(ads().overlay(), AdService::Overlay::None);
 }
 
 TEST_F(AdServiceTest, RewardedVideoLoadsShowsAndCompletes) {

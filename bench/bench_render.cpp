@@ -1,0 +1,247 @@
+// Renderer figures under Xvfb with Mesa, each against a bare baseline measured in the same run:
+//   - a Showcase frame (1280 x 720) against a bare clear-and-present frame;
+//   - a frame of 300 mesh renderers of mixed shapes, colours and textures, with its draw calls;
+//   - start-up to the first presented frame of the game against a bare SDL + GL window, each a
+//     fresh process.
+// Run: ./build/rel/bench/bench_render [--benchmark_repetitions=5]
+// The ratios of the medians are printed at the end.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "support/Xvfb.h"
+
+namespace {
+
+std::string g_self;
+
+// A data folder of the run's own, removed afterwards.
+struct TempDir {
+  std::filesystem::path p;
+  TempDir() {
+    char pattern[] = "/tmp/tallgrass-bench-XXXXXX";
+    p = ::mkdtemp(pattern);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(p, ec);
+  }
+  const std::filesystem::path& path() const { return p; }
+};
+
+// A window with a context and nothing else: the floor every frame stands on.
+struct BareWindow {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool Open() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return false;
+    context = SDL_GL_CreateContext(window);
+    if (!context) return false;
+    SDL_GL_MakeCurrent(window, context);
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    return true;
+  }
+  void Frame() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    glClearColor(0.2f, 0.3f, 0.4f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+  }
+  ~BareWindow() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+void BM_BareFrame(benchmark::State& state) {
+  BareWindow w;
+  if (!w.Open()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  for (int i = 0; i < 10; ++i) w.Frame();
+  for (auto _ : state) w.Frame();
+}
+
+struct WindowedGame {
+  TempDir dir;
+  std::unique_ptr<engine::Application> app;
+  bool Start(const std::string& scene) {
+    engine::Log::SetQuiet(true);
+    engine::AppOptions o;
+    o.scene = scene;
+    o.dataDir = dir.path();
+    app = std::make_unique<engine::Application>(o);
+    return app->Start();
+  }
+  const engine::RenderStats& stats() { return app->runtime().Get<engine::Renderer>()->stats(); }
+};
+
+void Report(benchmark::State& state, const engine::RenderStats& st) {
+  state.counters["drawCalls"] = st.drawCalls;
+  state.counters["meshes"] = st.meshesDrawn + st.meshesCulled;
+  state.counters["drawn"] = st.meshesDrawn;
+  state.counters["triangles"] = static_cast<double>(st.triangles);
+}
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+  WindowedGame g;
+  if (!g.Start("Showcase")) {
+    state.SkipWithError("the Showcase did not start");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) g.app->Frame(1.0f / 60);
+  for (auto _ : state) g.app->Frame(1.0f / 60);
+  Report(state, g.stats());
+}
+
+void BM_ThreeHundredRenderers(benchmark::State& state) {
+  WindowedGame g;
+  g.app = nullptr;
+  engine::Log::SetQuiet(true);
+  engine::AppOptions o;
+  o.dataDir = g.dir.path();
+  g.app = std::make_unique<engine::Application>(o);
+  if (!g.app->SetUpPlatform()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  auto textures = std::vector<std::shared_ptr<engine::Texture>>{
+      engine::Texture::Load("Images/deerskin"), engine::Texture::Load("Images/Nature/Bark"),
+      engine::Texture::Load("Images/Nature/Rock")};
+  g.app->runtime().scenes().RegisterBuilder("ThreeHundred", [&](engine::Scene& s) {
+    engine::GameObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().SetPosition({0, 6, -30});
+    cam->transform().SetEulerAngles({10, 0, 0});
+    cam->AddComponent<engine::Camera>();
+    s.CreateObject("Sun")->AddComponent<engine::Light>()->transform().SetEulerAngles({40, 30, 0});
+    s.CreateObject("Settings")->AddComponent<engine::RenderSettings>()->fogMode =
+        engine::FogMode::Linear;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0, 1);
+    const engine::MeshKind kinds[] = {engine::MeshKind::Cube,     engine::MeshKind::Sphere,
+                                      engine::MeshKind::Cylinder, engine::MeshKind::Capsule,
+                                      engine::MeshKind::Cone,     engine::MeshKind::Quad};
+    for (int i = 0; i < 300; ++i) {
+      engine::GameObject* o = s.CreateObject("Thing");
+      o->transform().SetPosition({u(rng) * 40 - 20, u(rng) * 8, u(rng) * 40});
+      o->transform().SetEulerAngles({u(rng) * 360, u(rng) * 360, 0});
+      auto* r = o->AddComponent<engine::MeshRenderer>();
+      r->mesh = kinds[i % 6];
+      r->color = {u(rng), u(rng), u(rng), 1};
+      if (i % 4 == 0) r->SetMainTexture(textures[static_cast<std::size_t>(i / 4) % 3]);
+      r->lit = i % 10 != 0;
+      r->transparent = i % 25 == 0;
+      if (r->transparent) r->color.a = 0.5f;
+    }
+  });
+  g.app->runtime().scenes().LoadNow("ThreeHundred");
+  for (int i = 0; i < 10; ++i) g.app->Frame(1.0f / 60);
+  for (auto _ : state) g.app->Frame(1.0f / 60);
+  Report(state, g.stats());
+}
+
+double TimeProcess(const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
+  const support::ProcessResult r = support::RunProcess(args, {}, 120);
+  if (r.exitCode != 0) std::fprintf(stderr, "%s failed: %s\n", args[0].c_str(), r.output.c_str());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_StartupBareWindow(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(TimeProcess({g_self, "--bare-window-once"}));
+}
+
+void BM_StartupShowcase(benchmark::State& state) {
+  TempDir dir;
+  for (auto _ : state)
+    state.SetIterationTime(TimeProcess({TALLGRASS_BINARY, "--scene", "Showcase", "--frames", "1",
+                                        "--data-dir", dir.path().string()}));
+}
+
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_ThreeHundredRenderers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StartupShowcase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Keeps the medians (or the single runs) to print the ratios after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      std::string name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Iteration && times.count(name) && r.repetitions > 1) continue;
+      times[name] = r.GetAdjustedRealTime();
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_self = argv[0];
+  if (argc > 1 && std::strcmp(argv[1], "--bare-window-once") == 0) {
+    BareWindow w;
+    if (!w.Open()) return 1;
+    w.Frame();
+    return 0;
+  }
+  std::unique_ptr<support::Xvfb> server;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    server = std::make_unique<support::Xvfb>(1280, 720);
+    if (!server->ok()) {
+      std::fprintf(stderr, "bench_render: no display and no Xvfb (%s)\n", server->error().c_str());
+      return 1;
+    }
+    ::setenv("DISPLAY", server->display().c_str(), 1);
+  }
+  ::setenv("SDL_VIDEODRIVER", "x11", 0);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* a, const char* b, const char* what, double goal) {
+    if (!reporter.times.count(a) || !reporter.times.count(b) || reporter.times[b] <= 0) return;
+    const double r = reporter.times[a] / reporter.times[b];
+    std::printf("%-44s %6.2fx  (goal <= %.1fx)\n", what, r, goal);
+  };
+  ratio("BM_ShowcaseFrame", "BM_BareFrame", "Showcase frame / bare clear-and-present frame", 3.0);
+  ratio("BM_StartupShowcase", "BM_StartupBareWindow",
+        "start-up to first frame / bare SDL+GL window", 1.5);
+  benchmark::Shutdown();
+  return 0;
+}

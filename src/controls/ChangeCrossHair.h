@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+
+namespace engine {
+class Camera;
+}
+
+// Tells every frame whether the centre of the screen points at an animal. Objects on layer 17
+// (foliage, grass cards) don't stop the aim; only a "DeerCollider" on the default layer counts.
+class ChangeCrossHair : public engine::Component {
+ public:
+  static constexpr int kSeeThroughLayer = 17;
+
+  float DetectorLength = 20000;
+  bool isEnemyDetected = false;
+  engine::Ref<engine::Camera> myCamera;
+
+  // Raised every frame with the result, changed or not.
+  static inline engine::Event<bool> OnChangeCrossHair;
+
+  void Update() override;
+  // One detection from the camera along this object's forward direction.
+  bool Detect() const;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+// Two-finger pinch on the main camera's field of view: apart narrows it towards 45 degrees,
+// together widens it towards 70, one degree a frame. Optional; nothing depends on it.
+class PinchZoomScript : public engine::Component {
+ public:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Vec2 curDist_{0, 0}, prevDist_{0, 0};
+  float touchDelta_ = 0;
+  float speedTouch0_ = 0, speedTouch1_ = 0;
+  float varianceInDistances_ = 1;
+  float minPinchSpeed_ = 1.5f;
+  float speed_ = 1;
+};

@@ -1,0 +1,79 @@
+#include "controls/TouchScriptNavy.h"
+
+#include "controls/InputControl.h"
+#include "controls/OrvFPSTouchesHandler.h"
+#include "controls/SmoothMouseLook.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/fps/FpsPlayer.h"
+
+namespace {
+const bool registered =
+    engine::Register<TouchScriptNavy>("TouchScriptNavy", [](engine::TypeBuilder<TouchScriptNavy>& t) {
+      t.Field("ZoomedTouchDrag", &TouchScriptNavy::ZoomedTouchDrag);
+      t.Field("UnZoomedTouchDrag", &TouchScriptNavy::UnZoomedTouchDrag);
+      t.Field("gamepadLookSpeed", &TouchScriptNavy::gamepadLookSpeed);
+      t.Field("player", &TouchScriptNavy::player);
+      t.Op("updateTouchDragWithSlider", &TouchScriptNavy::updateTouchDragWithSlider);
+    });
+}  // namespace
+
+void TouchScriptNavy::Start() {
+  OrvFPSTouchesHandler::onTouchBeginEvent.Add(this, "OnTouchDown", [this](engine::Vec2 p) { OnTouchDown(p); });
+  OrvFPSTouchesHandler::onTouchMovEvent.Add(this, "OnTouchMoved", [this](engine::Vec2 p) { OnTouchMoved(p); });
+  OrvFPSTouchesHandler::onTouchEndEvent.Add(this, "OnTouchUp", [this](engine::Vec2 p) { OnTouchUp(p); });
+  smoothMouseLook = gameObject().GetComponent<SmoothMouseLook>();
+  defaultZoomedTouchDrag = ZoomedTouchDrag;
+}
+
+void TouchScriptNavy::OnDestroy() {
+  OrvFPSTouchesHandler::onTouchBeginEvent.Remove(this, "OnTouchDown");
+  OrvFPSTouchesHandler::onTouchMovEvent.Remove(this, "OnTouchMoved");
+  OrvFPSTouchesHandler::onTouchEndEvent.Remove(this, "OnTouchUp");
+}
+
+float TouchScriptNavy::CurrentDivisor() const {
+  const engine::FpsPlayer* p = player.get();
+  return p && p->sightRaised ? ZoomedTouchDrag : UnZoomedTouchDrag;
+}
+
+void TouchScriptNavy::OnTouchDown(engine::Vec2 position) {
+  onTouchBeginEvent.Raise(position);
+  sx = position.x;
+  sy = position.y;
+}
+
+void TouchScriptNavy::OnTouchMoved(engine::Vec2 position) {
+  sx = position.x - sx;
+  sy = position.y - sy;
+  onTouchMovEvent.Raise(position);
+  const float d = CurrentDivisor();
+  if (SmoothMouseLook* look = smoothMouseLook.get()) {
+    look->rotationX += sx / d;
+    look->rotationY -= sy / d;
+  }
+  sx = position.x;
+  sy = position.y;
+}
+
+void TouchScriptNavy::OnTouchUp(engine::Vec2 position) { onTouchEndEvent.Raise(position); }
+
+void TouchScriptNavy::updateTouchDragWithSlider(float sliderValue) {
+  ZoomedTouchDrag = UnZoomedTouchDrag + (defaultZoomedTouchDrag - UnZoomedTouchDrag) * sliderValue;
+}
+
+void TouchScriptNavy::Update() {
+  // The look stick stands in for a finger moving gamepadLookSpeed pixels a second, so it
+  // slows with the zoom exactly as a drag does. Scaled time: a paused hunt takes no aim.
+  const engine::FpsPlayer* p = player.get();
+  const InputControl* input = p ? p->gameObject().GetComponent<InputControl>() : nullptr;
+  SmoothMouseLook* look = smoothMouseLook.get();
+  if (!input || !look) return;
+  const engine::Vec2 stick = input->lookStick();
+  if (stick.x == 0 && stick.y == 0) return;
+  const float pixels = gamepadLookSpeed * engine::Time::deltaTime();
+  const float d = CurrentDivisor();
+  look->rotationX += stick.x * pixels / d;
+  look->rotationY -= stick.y * pixels / d;
+}

@@ -1,0 +1,257 @@
+#include "hunt/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "controls/ChangeCrossHair.h"
+#include "controls/TouchScriptNavy.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/fps/FpsPlayer.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "hunt/FPS.h"
+#include "hunt/GameOverDialog.h"
+#include "hunt/Timer.h"
+#include "state/GameConstants.h"
+#include "targets/Enemy.h"
+
+namespace {
+
+constexpr int kLookFinger = 1;
+constexpr int kFireFinger = 2;
+constexpr int kZoomFinger = 3;
+constexpr int kZoomFrames = 12;
+
+engine::ScriptedInput& Script() { return engine::Input::Script(); }
+
+bool Showing(const engine::GameObject* g) { return g && g->activeInHierarchy(); }
+
+engine::Vec2 CentreOf(const engine::GameObject& g) {
+  if (auto* rt = g.GetComponent<engine::RectTransform>()) return rt->screenRect().center();
+  return {0, 0};
+}
+
+engine::GameObject* Child(engine::GameObject& g, const char* path) {
+  engine::Transform* t = g.transform().Find(path);
+  return t ? &t->gameObject() : nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer() {
+  ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer", [this](bool red) { crosshairRed_ = red; });
+}
+
+AutoPlayer::~AutoPlayer() { ChangeCrossHair::OnChangeCrossHair.RemoveAll(this); }
+
+void AutoPlayer::BeginFrame() {
+  ++frames_;
+  FPS* fps = FPS::Find();
+  if (phase_ == Phase::Leaving) {
+    // The leave button has asked for the next scene; once it is loaded (or could not be),
+    // the run is over.
+    if (!fps || frames_ > 30) {
+      phase_ = Phase::Done;
+      engine::Quit();
+    }
+    return;
+  }
+  if (!fps || phase_ == Phase::Done) return;
+  switch (phase_) {
+    case Phase::WaitForObjective:
+      // Give the player a moment to read the objective, then tap begin.
+      if (GameConstants::isShowingObjective && Showing(fps->beginButton.get()) && frames_ > 40) {
+        const engine::Vec2 at = CentreOf(*fps->beginButton);
+        Script().TouchDown(0, at);
+        Script().TouchUp(0, at);
+        frames_ = 0;
+      }
+      if (!GameConstants::isShowingObjective && GameConstants::isGameStarted) {
+        phase_ = Phase::Playing;
+        frames_ = 0;
+      }
+      break;
+    case Phase::Playing:
+      Play(*fps);
+      break;
+    case Phase::Results: {
+      // Let the count-up finish, then leave the way the dialog offers.
+      if (frames_ < 200) break;
+      engine::GameObject& dialog = fps->gameOverDialog->gameObject();
+      engine::GameObject* button = nullptr;
+      if (engine::GameObject* won = Child(dialog, "Panel/CompleteStuff"); Showing(won))
+        button = Child(*won, "NextButton");
+      else if (engine::GameObject* lost = Child(dialog, "Panel/FailStuff"); Showing(lost))
+        button = Child(*lost, "QuitButton");
+      if (button) {
+        const engine::Vec2 at = CentreOf(*button);
+        Script().TouchDown(0, at);
+        Script().TouchUp(0, at);
+      }
+      phase_ = Phase::Leaving;
+      frames_ = 0;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void AutoPlayer::Play(FPS& fps) {
+  if (fps.gameOverDialog && Showing(&fps.gameOverDialog->gameObject())) {
+    ReleaseLook();
+    SetFire(fps, false);
+    result_ = ResultLine(fps);
+    std::cout << result_ << std::endl;
+    phase_ = Phase::Results;
+    frames_ = 0;
+    return;
+  }
+  if (GameConstants::isGameOver || !GameConstants::isFireEnabled || GameConstants::isGamePaused) {
+    // The final bullet is flying, or the mission is being judged: hands off.
+    ReleaseLook();
+    SetFire(fps, false);
+    return;
+  }
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  engine::Vec3 aim;
+  Enemy* target = PickTarget(fps, aim);
+  if (!target) {
+    ReleaseLook();
+    SetFire(fps, false);
+    return;
+  }
+  const engine::Vec3 s = cam->WorldToScreenPoint(aim);
+  const engine::Rect2 px = cam->pixelRect();
+  const engine::Vec2 centre{px.x + std::floor(px.w / 2), px.y + std::floor(px.h / 2)};
+  const engine::Vec2 raw = engine::Vec2(s.x, s.y) - centre;
+  // Swing with a moving animal: what stays behind frame after frame builds up a lead, as a
+  // hunter's swing does, so a running deer ends up under the crosshair, not just behind it.
+  if (target != lastTarget_) lead_ = engine::Vec2(0);
+  lastTarget_ = target;
+  lead_ = glm::clamp(lead_ + raw * 0.08f, engine::Vec2(-60), engine::Vec2(60));
+  const engine::Vec2 error = raw + lead_;
+  Aim(fps, error);
+  if (glm::length(error) < 90 && zoomStep_ <= kZoomFrames) RaiseZoom(fps);
+  const bool zoomed = zoomStep_ > kZoomFrames;
+  SetFire(fps, zoomed && crosshairRed_ && glm::length(raw) < 8);
+}
+
+Enemy* AutoPlayer::PickTarget(FPS& fps, engine::Vec3& aimPoint) const {
+  engine::Camera* cam = engine::Camera::main();
+  const bool wantHead = fps.headshotKill > 0 || fps.headshotsKillInRow > 0;
+  Enemy* best = nullptr;
+  float bestScore = 1e9f;
+  for (Enemy* e : engine::SceneManager::activeScene().FindObjectsOfType<Enemy>()) {
+    if (e->isHit) continue;
+    engine::Transform* model = e->transform().GetChild(0);
+    if (!model) continue;
+    engine::Transform* zone = model->Find(wantHead ? "DeerHeadCollider" : "DeerBodyCollider");
+    if (!zone) zone = model;
+    const engine::Vec3 p = zone->position();
+    const engine::Vec3 toTarget = p - cam->transform().position();
+    const float ahead = glm::dot(glm::normalize(toTarget), cam->transform().forward());
+    // Prefer what is nearest to the crosshair; anything in front will do.
+    const float score = 1.0f - ahead;
+    if (score < bestScore) {
+      bestScore = score;
+      best = e;
+      aimPoint = p;
+    }
+  }
+  return best;
+}
+
+void AutoPlayer::Aim(FPS&, const engine::Vec2& error) {
+  engine::Camera* cam = engine::Camera::main();
+  const float height = static_cast<float>(engine::Screen::height());
+  const float width = static_cast<float>(engine::Screen::width());
+  // How far a finger must travel to turn the view by the error: degrees per pixel on screen,
+  // times the look's pixels per degree.
+  float divisor = 5;
+  if (engine::GameObject* view = cam ? &cam->gameObject() : nullptr)
+    if (auto* navy = view->GetComponent<TouchScriptNavy>()) {
+      const engine::FpsPlayer* p = navy->player.get();
+      divisor = p && p->sightRaised ? navy->ZoomedTouchDrag : navy->UnZoomedTouchDrag;
+    }
+  const float degreesPerPixel = (cam ? cam->fieldOfView : 60) / height;
+  engine::Vec2 drag = error * degreesPerPixel * divisor * 0.25f;
+  // A finger moving up the screen raises the view, like the world following the finger.
+  const float len = glm::length(drag);
+  if (len > 40) drag *= 40 / len;
+  if (len < 0.05f) return;
+  // One finger on the drag surface, kept in the left half clear of the buttons.
+  const engine::Vec2 home{width * 0.42f, height * 0.45f};
+  engine::Vec2 next = lookAt_ + drag;
+  const bool outside = next.x < width * 0.2f || next.x > width * 0.62f || next.y < height * 0.2f || next.y > height * 0.8f;
+  if (!lookDown_ || outside) {
+    if (lookDown_) Script().TouchUp(kLookFinger, lookAt_);
+    lookDown_ = true;
+    lookAt_ = home;
+    Script().TouchDown(kLookFinger, lookAt_);
+    return;
+  }
+  lookAt_ = next;
+  Script().TouchMove(kLookFinger, lookAt_);
+}
+
+void AutoPlayer::RaiseZoom(FPS&) {
+  engine::GameObject* handle = engine::SceneManager::activeScene().Find("Hunt/HUD/ZoomSlider/Lever/Handle", false);
+  if (!handle) handle = engine::SceneManager::activeScene().FindWithTag("ZoomHandle");
+  if (!handle) {
+    zoomStep_ = kZoomFrames + 1;
+    return;
+  }
+  if (zoomStep_ < 0) {
+    zoomFrom_ = CentreOf(*handle);
+    Script().TouchDown(kZoomFinger, zoomFrom_);
+    zoomStep_ = 0;
+    return;
+  }
+  // The lever's whole travel, over a dozen frames, as a thumb would.
+  const float travel = static_cast<float>(engine::Screen::height()) * 0.6f;
+  ++zoomStep_;
+  const engine::Vec2 at = zoomFrom_ + engine::Vec2(0, travel * static_cast<float>(std::min(zoomStep_, kZoomFrames)) / kZoomFrames);
+  if (zoomStep_ <= kZoomFrames) {
+    Script().TouchMove(kZoomFinger, at);
+  } else {
+    Script().TouchUp(kZoomFinger, at);
+  }
+}
+
+void AutoPlayer::SetFire(FPS& fps, bool hold) {
+  if (hold == fireDown_ || !fps.weaponControls) return;
+  engine::GameObject* fire = Child(*fps.weaponControls, "FireButton");
+  if (!fire) return;
+  const engine::Vec2 at = CentreOf(*fire);
+  if (hold)
+    Script().TouchDown(kFireFinger, at);
+  else
+    Script().TouchUp(kFireFinger, at);
+  fireDown_ = hold;
+}
+
+void AutoPlayer::ReleaseLook() {
+  if (!lookDown_) return;
+  Script().TouchUp(kLookFinger, lookAt_);
+  lookDown_ = false;
+}
+
+std::string AutoPlayer::ResultLine(FPS& fps) const {
+  GameOverDialog& d = *fps.gameOverDialog;
+  const bool won = d.CompleteStuff && d.CompleteStuff->activeInHierarchy();
+  const engine::Text* objective = won ? d.text_target_objective_complete.get() : d.text_target_objective_fail.get();
+  const float seconds = fps.gameTimer ? fps.gameTimer->GetElapsedSeconds() : 0;
+  char time[32];
+  std::snprintf(time, sizeof time, "%.1f", static_cast<double>(seconds));
+  return "Level" + std::to_string(GameConstants::levelNo) + ": " + (won ? "won" : "lost") + " (" +
+         (objective ? objective->text : std::string()) + ") in " + time + " s, kills " +
+         (fps.kill_text ? fps.kill_text->text : std::string("?")) + ", headshots " +
+         std::to_string(fps.totalHeadshots) + ", cash " + std::to_string(GameConstants::totalCash);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+class FPS;
+class Enemy;
+
+// Plays the running mission the way a player would, through the player's controls only: it
+// taps the begin button, drags on the drag surface to bring an animal under the crosshair,
+// raises the zoom slider, holds the fire button while the crosshair is red, and leaves the
+// scene from the results dialog. It may read where the animals are, nothing more. When the
+// mission ends it prints one line and asks the game to quit.
+class AutoPlayer final : public engine::System {
+ public:
+  AutoPlayer();
+  ~AutoPlayer() override;
+  void BeginFrame() override;
+  // The line printed at the end (empty before).
+  const std::string& result() const { return result_; }
+
+ private:
+  enum class Phase { WaitForObjective, Playing, Results, Leaving, Done };
+  void Play(FPS& fps);
+  void Aim(FPS& fps, const engine::Vec2& error);
+  void RaiseZoom(FPS& fps);
+  void SetFire(FPS& fps, bool hold);
+  void ReleaseLook();
+  Enemy* PickTarget(FPS& fps, engine::Vec3& aimPoint) const;
+  std::string ResultLine(FPS& fps) const;
+
+  Phase phase_ = Phase::WaitForObjective;
+  int frames_ = 0;       // in the current phase
+  bool lookDown_ = false;
+  engine::Vec2 lookAt_{0, 0};
+  bool fireDown_ = false;
+  int zoomStep_ = -1;    // -1: not yet raised; 0..n: dragging the handle; n+1: done
+  engine::Vec2 zoomFrom_{0, 0};
+  bool crosshairRed_ = false;
+  const Enemy* lastTarget_ = nullptr;
+  engine::Vec2 lead_{0, 0};
+  std::string result_;
+};

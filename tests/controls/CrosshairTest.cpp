@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "controls/ChangeCrossHair.h"
+#include "controls/ControlsRig.h"
+#include "engine/physics/BoxCollider.h"
+
+namespace {
+
+using controlstest::Recorder;
+
+struct Box {
+  float z;  // distance straight ahead of the view
+  int layer;
+  const char* tag;
+};
+
+// A view at the origin looking along +Z with the crosshair detector, and boxes ahead of it.
+// Returns what the detector published in its last frame.
+bool Aim(const std::vector<Box>& boxes, float detectorLength = 20000) {
+  support::Harness h;
+  h.BuildScene("aim", [&](engine::Scene& s) {
+    engine::GameObject* view = s.CreateObject("View");
+    engine::GameObject* cam = s.CreateObject("MainCamera", &view->transform());
+    cam->tag = "MainCamera";
+    cam->AddComponent<engine::Camera>()->farClipPlane = 30000;
+    auto* detector = view->AddComponent<ChangeCrossHair>();
+    detector->DetectorLength = detectorLength;
+    for (const Box& b : boxes) {
+      engine::GameObject* g = s.CreateObject("Box");
+      g->SetLayer(b.layer);
+      g->tag = b.tag;
+      g->transform().SetPosition({0, 0, b.z});
+      g->AddComponent<engine::BoxCollider>()->size = {4, 4, 1};
+    }
+  });
+  Recorder<bool> seen(ChangeCrossHair::OnChangeCrossHair);
+  h.Step(3);
+  EXPECT_EQ(seen.calls.size(), 3u) << "once a frame, changed or not";
+  EXPECT_EQ(h.Get<ChangeCrossHair>("View").isEnemyDetected, std::get<0>(seen.calls.back()));
+  return !seen.calls.empty() && std::get<0>(seen.calls.back());
+}
+
+TEST(Crosshair, AnimalsAreFoundThroughTheSeeThroughLayerOnly) {
+  struct Case {
+    const char* what;
+    std::vector<Box> boxes;
+    bool detected;
+  };
+  const Box deer{50, 0, "DeerCollider"};
+  const Case cases[] = {
+      {"animal in the open", {deer}, true},
+      {"behind grass on layer 17", {{20, 17, "Untagged"}, deer}, true},
+      {"behind two layers of grass", {{10, 17, "Untagged"}, {20, 17, "Untagged"}, deer}, true},
+      {"behind a rock", {{20, 0, "Untagged"}, deer}, false},
+      {"behind a wall on layer 5", {{20, 5, "Untagged"}, deer}, false},
+      {"in front of a rock", {deer, {80, 0, "Untagged"}}, true},
+      {"collider without the tag", {{50, 0, "Deer"}}, false},
+      {"tagged collider on another layer", {{50, 8, "DeerCollider"}}, false},
+      {"tagged collider on layer 17", {{50, 17, "DeerCollider"}}, false},
+      {"only grass", {{20, 17, "Untagged"}}, false},
+      {"the sky", {}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Aim(c.boxes), c.detected) << c.what;
+}
+
+TEST(Crosshair, AnimalBeyondTheDetectorIsSky) {
+  EXPECT_TRUE(Aim({{19000, 0, "DeerCollider"}}));
+  EXPECT_FALSE(Aim({{21000, 0, "DeerCollider"}}));
+  EXPECT_FALSE(Aim({{50, 0, "DeerCollider"}}, 40));
+}
+
+}  // namespace

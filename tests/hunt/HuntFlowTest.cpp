@@ -1,0 +1,324 @@
+// The hunt played through its scene: set-up per mission, the objective screen, pause and its
+// ads, the mission clock, shots and kill counting, the slow-motion bullet and the mission's end.
+#include <gtest/gtest.h>
+
+#include "ads/AdsUtility.h"
+#include "engine/anim/Animation.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/io/Store.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/services/AdService.h"
+#include "engine/ui/Text.h"
+#include "hunt/Bullet.h"
+#include "hunt/FPS.h"
+#include "hunt/GameOverDialog.h"
+#include "hunt/Timer.h"
+#include "state/GameConstants.h"
+#include "state/PrefKeys.h"
+#include "support/Harness.h"
+#include "support/Player.h"
+#include "targets/Enemy.h"
+
+namespace {
+
+using engine::AdService;
+const std::string kDialog = "Hunt/Dialogs/GameOverDialog/Panel/";
+
+class HuntFlow : public ::testing::Test {
+ protected:
+  support::Harness h;
+  support::Player p{h};
+
+  void SetUp() override {
+    AdsUtility::RestoreDefaults();
+    AdService::SetShowAds(false);
+  }
+  void TearDown() override { AdService::SetShowAds(true); }
+
+  void Start(int level, const std::string& rifle = "Rifle") {
+    GameConstants::levelNo = level;
+    GameConstants::SelectedWeaponName = rifle;
+    h.LoadScene("HuntTest");
+    h.Step(2);
+  }
+  void Begin() {
+    p.Click("Hunt/Dialogs/ObjectiveDialog/Panel/BeginButton");
+    h.Step();
+  }
+  FPS& fps() { return *FPS::Find(); }
+  std::string Text(const std::string& path) { return h.Get<engine::Text>(path).text; }
+  std::string Clock() { return Text("Hunt/HUD/TopLeft/TimeBarBG/Time"); }
+
+  // A standing animal in front of the rifle with a head and a body collider.
+  Enemy& Animal(const std::string& name = "Deer1", engine::Vec3 at = {0, 0, 30}) {
+    engine::Scene& s = h.scene();
+    auto* root = s.CreateObject(name);
+    root->SetActive(false);
+    root->transform().SetPosition(at);
+    auto* enemy = root->AddComponent<Enemy>();
+    enemy->currentAnimation_ = Enemy::CurrentAnimation::Idle;
+    auto* model = s.CreateObject("Model", &root->transform());
+    model->AddComponent<engine::Animation>();
+    auto* body = model->AddComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    for (const char* part : {"DeerHeadCollider", "DeerBodyCollider"}) {
+      auto* c = s.CreateObject(part, &model->transform());
+      c->tag = "DeerCollider";
+      c->transform().SetLocalPosition({0, part[4] == 'H' ? 1.6f : 1.0f, 0});
+      c->AddComponent<engine::BoxCollider>()->size = {0.6f, 0.5f, 0.6f};
+    }
+    root->SetActive(true);
+    h.Step();
+    return *enemy;
+  }
+  engine::RaycastHit HitOn(Enemy& e, const char* part) {
+    engine::RaycastHit hit;
+    hit.collider = e.transform().Find(std::string("Model/") + part)->gameObject().GetComponent<engine::BoxCollider>();
+    hit.distance = 30;
+    return hit;
+  }
+  std::vector<std::pair<AdService::RequestKind, int>> AdRequests() {
+    std::vector<std::pair<AdService::RequestKind, int>> out;
+    for (const auto& r : AdService::Instance().Requests())
+      if (r.kind == AdService::RequestKind::ShowInterstitial || r.kind == AdService::RequestKind::ShowBanner)
+        out.emplace_back(r.kind, r.placement);
+    return out;
+  }
+};
+
+TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
+  struct Row {
+    int level;
+    const char* kills;
+    const char* objective;
+    const char* reward;
+  };
+  for (const Row& r : {Row{1, "0/1", "Kill 1 Deer", "100"}, Row{3, "0/3", "Kill 3 Cheetah", "120"},
+                       Row{13, "0/5", "Kill 5 Cheetah with Headshot", "220"},
+                       Row{18, "0/4", "Kill 4 Deer while Jumping", "270"},
+                       Row{25, "0/8", "Kill 8 Deer with Headshots in a Row", "340"}}) {
+    Start(r.level);
+    EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), r.kills) << r.level;
+    EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Objective"), r.objective);
+    EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Reward"), r.reward);
+    EXPECT_EQ(Text(kDialog + "CompleteStuff/Objective"), r.objective);
+    EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled && GameConstants::isShowingObjective);
+    EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());
+  }
+}
+
+TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
+  Start(1);
+  h.StepSeconds(3);  // on the objective screen: not counted
+  EXPECT_FALSE(fps().gameTimer->isStarted && !fps().gameTimer->isPaused);
+  Begin();
+  fps().BeginButton_OnClick(nullptr);  // a second press does nothing (the clock is not resumed twice)
+  EXPECT_FALSE(GameConstants::isGamePaused);
+  EXPECT_TRUE(GameConstants::isFireEnabled);
+  EXPECT_TRUE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
+  EXPECT_EQ(Clock(), "0:45");
+  h.StepSeconds(10);
+  EXPECT_EQ(Clock(), "0:35");
+  // A pause of 5 s is left out of the limit.
+  p.Click("Hunt/HUD/PauseButton");
+  h.StepSeconds(5);
+  EXPECT_EQ(Clock(), "0:35");
+  p.Click("Hunt/Dialogs/PauseDialog/Panel/ResumeButton");
+  ASSERT_TRUE(h.StepUntil([] { return GameConstants::isGameOver; }, 40));
+  EXPECT_NEAR(fps().gameTimer->GetElapsedSeconds(), 45, 0.05);
+  EXPECT_EQ(Text(kDialog + "FailStuff/Objective"), "Time's Up !");
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
+  EXPECT_TRUE(h.Object(kDialog + "FailStuff").activeInHierarchy());
+}
+
+TEST_F(HuntFlow, ALimitOfWholeMinutesShowsSixtySecondsFirst) {
+  Start(5);
+  Begin();
+  EXPECT_EQ(Clock(), "1:60");
+  h.StepSeconds(1.02);
+  EXPECT_EQ(Clock(), "1:59");
+}
+
+TEST_F(HuntFlow, PauseIsIgnoredOnTheObjectiveScreenAndEveryOtherPauseAsksForAnAd) {
+  Start(1);
+  fps().PauseButton_OnClick(nullptr);
+  EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::AdCountPause), 0);
+  p.PressKey(engine::Key::Escape);  // the back key does nothing before begin either
+  h.Step();
+  EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::AdCountPause), 0);
+  Begin();
+  for (int i = 0; i < 4; ++i) {
+    p.Click("Hunt/HUD/PauseButton");
+    EXPECT_TRUE(GameConstants::isGamePaused);
+    EXPECT_TRUE(h.Object("Hunt/Dialogs/PauseDialog").activeSelf());
+    p.Click("Hunt/Dialogs/PauseDialog/Panel/ResumeButton");
+    EXPECT_FALSE(GameConstants::isGamePaused);
+  }
+  EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::AdCountPause), 4);
+  using K = AdService::RequestKind;
+  EXPECT_EQ(AdRequests(), (std::vector<std::pair<K, int>>{{K::ShowInterstitial, 3}, {K::ShowInterstitial, 3}}));
+}
+
+TEST_F(HuntFlow, KillsCountByObjectiveKind) {
+  // A head kill on a kills mission counts once and is a headshot.
+  Start(2);
+  Begin();
+  Enemy& a = Animal();
+  GameConstants::SelectedWeaponKillPower = 5;
+  fps().HitDeer(HitOn(a, "DeerHeadCollider"));
+  EXPECT_TRUE(a.isHit);
+  EXPECT_EQ(fps().normalKills, 1);
+  EXPECT_EQ(fps().totalHeadshots, 1);
+  EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), "1/2");
+  EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::isHeadShot), 1);
+  // A second shot at a finished animal changes nothing but the hit-zone key.
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  EXPECT_EQ(fps().normalKills, 1);
+  EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::isHeadShot), 0);
+
+  // Headshots mission: a body kill kills but does not count.
+  Start(13);
+  Begin();
+  Enemy& b = Animal();
+  fps().HitDeer(HitOn(b, "DeerBodyCollider"));
+  EXPECT_TRUE(b.isHit);
+  EXPECT_EQ(fps().headshotKill, 5);
+  EXPECT_EQ(fps().totalHeadshots, 0);
+  EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), "0/5");
+
+  // Jump mission: only a kill during "Jump" counts.
+  Start(18);
+  Begin();
+  Enemy& c = Animal("Deer1");
+  fps().HitDeer(HitOn(c, "DeerBodyCollider"));
+  EXPECT_EQ(fps().jumpKill, 4);
+  Enemy& d = Animal("Deer2");
+  d.animationName = "Jump";
+  fps().HitDeer(HitOn(d, "DeerBodyCollider"));
+  EXPECT_EQ(fps().jumpKill, 3);
+}
+
+TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKill) {
+  Start(1);
+  Begin();
+  Enemy& a = Animal();
+  GameConstants::SelectedWeaponKillPower = 3;  // two steps: 6 -> 0
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  EXPECT_FALSE(a.isHit);
+  EXPECT_EQ(a.GetHealth(), 0);
+  EXPECT_EQ(fps().normalKills, 1);
+}
+
+TEST_F(HuntFlow, ABodyKillBreaksTheHeadshotRowAndTheMissionFailsTwoSecondsLater) {
+  Start(25);
+  Begin();
+  Enemy& a = Animal();
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  EXPECT_TRUE(a.isHit);  // the animal dies at once
+  EXPECT_FALSE(GameConstants::isGameOver);
+  h.StepSeconds(1.9);
+  EXPECT_FALSE(GameConstants::isGameOver);
+  h.StepSeconds(0.2);
+  EXPECT_TRUE(GameConstants::isGameOver);
+  EXPECT_EQ(Text(kDialog + "FailStuff/Objective"), "Headshots in a row failed.");
+}
+
+TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLater) {
+  Start(1);
+  Begin();
+  Enemy& a = Animal("Deer1", {0, 0, 12});
+  // Aim from the muzzle: the final kill launches the bullet instead of killing at once.
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  EXPECT_FALSE(a.isHit);
+  EXPECT_TRUE(GameConstants::isSlowMotionBullet);
+  EXPECT_FALSE(GameConstants::isFireEnabled);
+  Bullet* b = h.scene().FindObjectOfType<Bullet>();
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->transform().GetChild(1)->gameObject().activeSelf());
+  // Paused, the bullet hangs still and does not speed up.
+  h.StepSeconds(0.2);
+  const float speed = b->speed;
+  GameConstants::isGamePaused = true;
+  const engine::Vec3 where = b->transform().position();
+  h.StepSeconds(0.5);
+  EXPECT_EQ(b->speed, speed);
+  EXPECT_LT(glm::length(b->transform().position() - where), 0.05f);
+  GameConstants::isGamePaused = false;
+  ASSERT_TRUE(h.StepUntil([&] { return a.isHit; }, 10));
+  EXPECT_TRUE(a.isHitInHead);
+  EXPECT_FALSE(GameConstants::isGameOver);
+  h.StepSeconds(1.9);
+  EXPECT_FALSE(GameConstants::isGameOver);
+  h.StepSeconds(0.2);
+  EXPECT_TRUE(GameConstants::isGameOver);
+  EXPECT_TRUE(GameConstants::isFireEnabled);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
+  // What a first win writes.
+  engine::Store stored(h.dataDir());
+  EXPECT_EQ(stored.GetInt(PrefKeys::totalcash), 100);
+  EXPECT_EQ(stored.GetInt(PrefKeys::unlockedlevels), 2);
+  EXPECT_EQ(stored.GetInt(PrefKeys::nextlevel), 2);
+  EXPECT_EQ(stored.GetInt(PrefKeys::rateUsValue), 1);
+  EXPECT_EQ(GameConstants::totalCash, 100);
+  // Ads: banner 7, banner 6, and a second later interstitial 2.
+  using K = AdService::RequestKind;
+  EXPECT_EQ(AdRequests(), (std::vector<std::pair<K, int>>{{K::ShowBanner, 7}, {K::ShowBanner, 6}}));
+  h.StepSeconds(1.05);
+  EXPECT_EQ(AdRequests().back(), std::make_pair(K::ShowInterstitial, 2));
+  EXPECT_EQ(h.scene().FindObjectOfType<Bullet>(true), nullptr);
+}
+
+TEST_F(HuntFlow, CompletionTimeAndRequiredRifle) {
+  // Mission 11: the tenth kill with 29 s left loses, with 30 s left wins.
+  for (int left : {29, 30}) {
+    Start(11);
+    Begin();
+    fps().normalKills = 1;
+    h.StepSeconds(120 - left + 0.5);
+    fps().seconds = fps().gameTimer->GetElapsedTime();
+    EXPECT_EQ(fps().checkMissionTime(), left < 30) << left;
+  }
+  // Mission 16 won with the Hawk: no reward, shown as a loss 2 s later.
+  Start(16, "Hawk");
+  Begin();
+  GameConstants::totalCash = 50;
+  fps().MissionSuccessfull();
+  EXPECT_TRUE(GameConstants::isGameOver);
+  EXPECT_FALSE(GameConstants::isGameStarted);
+  EXPECT_FALSE(h.Object("Hunt/Dialogs/GameOverDialog").activeSelf());
+  h.StepSeconds(2.05);
+  EXPECT_EQ(Text(kDialog + "FailStuff/Objective"), "Unable to clear with required weapon");
+  EXPECT_EQ(Text(kDialog + "Total"), "50");
+  EXPECT_EQ(GameConstants::totalCash, 50);
+}
+
+TEST_F(HuntFlow, TheRewardCountsUpOneStepPerFrame) {
+  Start(6);  // reward 150
+  Begin();
+  GameOverDialog& d = h.Get<GameOverDialog>("Hunt/Dialogs/GameOverDialog");
+  fps().MissionSuccessfull();
+  std::vector<std::string> shown{Text(kDialog + "CompleteStuff/Reward")};
+  for (int i = 0; i < 14; ++i) {
+    h.Step();
+    shown.push_back(Text(kDialog + "CompleteStuff/Reward"));
+  }
+  const std::vector<std::string> want = {"0",   "0",   "15",  "30",  "45",  "60",  "75", "90",
+                                         "105", "120", "135", "150", "150", "150", "150"};
+  EXPECT_EQ(shown, want);
+  EXPECT_EQ(d.counter, 11);
+  h.StepSeconds(3);
+  EXPECT_EQ(Text(kDialog + "Total"), std::to_string(GameConstants::totalCash));
+}
+
+TEST_F(HuntFlow, WoundingHitsWearThePlayerDown) {
+  for (int hits : {55, 56}) {
+    Start(1);
+    Begin();
+    for (int i = 0; i < hits; ++i) fps().DoDamage();
+    EXPECT_EQ(GameConstants::isGameOver, hits == 56) << hits;
+  }
+}
+
+}  // namespace
