@@ -18,7 +18,8 @@
 namespace {
 
 std::filesystem::path TempData() {
-  auto p = std::filesystem::temp_directory_path() / ("tallgrass-bench-" + std::to_string(std::random_device{}()));
+  auto p = std::filesystem::temp_directory_path() /
+           ("tallgrass-bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(p);
   return p;
 }
@@ -47,7 +48,8 @@ struct Herd {
       timer->AddComponent<Timer>();
       for (int lane = 0; lane < 10; ++lane) {
         engine::GameObject* hurdle = engine::Resources::LoadPrefab("Hurdle");
-        s.Instantiate(*hurdle, {0, 0, 12.0f * static_cast<float>(lane)}, engine::EulerToQuat({0, 90, 0}));
+        s.Instantiate(*hurdle, {0, 0, 12.0f * static_cast<float>(lane)},
+                      engine::EulerToQuat({0, 90, 0}));
       }
       for (int i = 0; i < count; ++i) {
         engine::GameObject* templ = engine::Resources::LoadPrefab(kinds[i % 5]);
@@ -61,7 +63,8 @@ struct Herd {
       const float z = 12.0f * static_cast<float>(i % 10);
       const float x = -60.0f + 6.0f * static_cast<float>(i / 10);
       animals[i]->speed = 0.004f;  // slow enough that nobody reaches the end while measured
-      animals[i]->SetPathPoints({{x, 0, z}, {x + 60, 0, z + 2}, {x + 120, 0, z}, {x + 180, 0, z + 1}});
+      animals[i]->SetPathPoints(
+          {{x, 0, z}, {x + 60, 0, z + 2}, {x + 120, 0, z}, {x + 180, 0, z + 1}});
     }
     app->Frame(1.0f / 60);
   }

@@ -106,7 +106,8 @@ void Area::RunWave() {
         engine::Instantiate(*templ, templ->transform().position(), engine::Quat(1, 0, 0, 0));
     Enemy* e = copy->GetComponent<Enemy>();
     if (!e) {
-      engine::Log::Write(engine::Scene::PathOf(gameObject()), ": the animal template carries no Enemy");
+      engine::Log::Write(engine::Scene::PathOf(gameObject()),
+                         ": the animal template carries no Enemy");
       engine::Destroy(copy);
       return;
     }
@@ -122,7 +123,9 @@ void Area::RunWave() {
     timer->SetTimeDuration(engine::Random::Range(timerValueMin, timerValueMax));
 }
 
-void Area::SetPlayer(FPS* p) { player = p; }
+void Area::SetPlayer(FPS* p) {
+  player = p;
+}
 
 void Area::Pause() {
   if (Timer* t = enemyGenerationTimer.get()) t->pause();

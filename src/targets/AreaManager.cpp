@@ -3,5 +3,6 @@
 #include "engine/core/FieldTraits.h"
 
 namespace {
-const bool registered = engine::Register<AreaManager>("AreaManager", [](engine::TypeBuilder<AreaManager>&) {});
+const bool registered =
+    engine::Register<AreaManager>("AreaManager", [](engine::TypeBuilder<AreaManager>&) {});
 }  // namespace

@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 
 namespace {
-const bool registered =
-    engine::Register<CollisionScript>("CollisionScript", [](engine::TypeBuilder<CollisionScript>&) {});
+const bool registered = engine::Register<CollisionScript>(
+    "CollisionScript", [](engine::TypeBuilder<CollisionScript>&) {});
 }  // namespace
 
 void CollisionScript::Update() {

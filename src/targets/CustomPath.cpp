@@ -9,10 +9,11 @@
 #include "engine/tween/Spline.h"
 
 namespace {
-const bool registered = engine::Register<CustomPath>("CustomPath", [](engine::TypeBuilder<CustomPath>& t) {
-  t.Field("t", &CustomPath::t);
-  t.Field("pathObject", &CustomPath::pathObject);
-});
+const bool registered =
+    engine::Register<CustomPath>("CustomPath", [](engine::TypeBuilder<CustomPath>& t) {
+      t.Field("t", &CustomPath::t);
+      t.Field("pathObject", &CustomPath::pathObject);
+    });
 }  // namespace
 
 void CustomPath::Start() {

@@ -6,8 +6,8 @@
 #include "targets/Enemy.h"
 
 namespace {
-const bool registered =
-    engine::Register<DeerAnimationScript>("DeerAnimationScript", [](engine::TypeBuilder<DeerAnimationScript>& t) {
+const bool registered = engine::Register<DeerAnimationScript>(
+    "DeerAnimationScript", [](engine::TypeBuilder<DeerAnimationScript>& t) {
       t.Op("DeerAnimationEvent", &DeerAnimationScript::DeerAnimationEvent);
     });
 }  // namespace

@@ -10,8 +10,8 @@
 #include "targets/Enemy.h"
 
 namespace {
-const bool registered =
-    engine::Register<DeerMovementScript>("DeerMovementScript", [](engine::TypeBuilder<DeerMovementScript>& t) {
+const bool registered = engine::Register<DeerMovementScript>(
+    "DeerMovementScript", [](engine::TypeBuilder<DeerMovementScript>& t) {
       t.Field("deers", &DeerMovementScript::deers);
       t.Field("movePos", &DeerMovementScript::movePos);
       t.Field("fleePoint", &DeerMovementScript::fleePoint);
@@ -21,7 +21,9 @@ const bool registered =
     });
 }  // namespace
 
-void DeerMovementScript::Start() { StartRoutine(startMoving(0)); }
+void DeerMovementScript::Start() {
+  StartRoutine(startMoving(0));
+}
 
 engine::Routine DeerMovementScript::startMoving(float delay) {
   co_await engine::WaitForSeconds{delay};

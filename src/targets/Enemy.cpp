@@ -53,7 +53,9 @@ const bool registered = engine::Register<Enemy>("Enemy", [](engine::TypeBuilder<
 });
 
 // The sound-effect volume the settings dialog stores.
-float SoundVolume() { return engine::Prefs::GetFloat("Sound", 0.6f); }
+float SoundVolume() {
+  return engine::Prefs::GetFloat("Sound", 0.6f);
+}
 
 void SetAllSpeeds(engine::Animation* anim, float speed) {
   if (!anim) return;
@@ -112,7 +114,8 @@ void Enemy::Start() {
     components.emplace_back(rb);
   }
   colliders.clear();
-  for (engine::SphereCollider* c : gameObject().GetComponentsInChildren<engine::SphereCollider>(true))
+  for (engine::SphereCollider* c :
+       gameObject().GetComponentsInChildren<engine::SphereCollider>(true))
     colliders.emplace_back(c);
 
   engine::Animation* anim = ModelAnimation();
@@ -125,8 +128,10 @@ void Enemy::Start() {
 
   sounds = gameObject().scene()->Find("Sounds");
   if (sounds && sounds->transform().childCount() >= 2) {
-    headShotSound = sounds->transform().GetChild(0)->gameObject().GetComponent<engine::AudioSource>();
-    bodyShotSound = sounds->transform().GetChild(1)->gameObject().GetComponent<engine::AudioSource>();
+    headShotSound =
+        sounds->transform().GetChild(0)->gameObject().GetComponent<engine::AudioSource>();
+    bodyShotSound =
+        sounds->transform().GetChild(1)->gameObject().GetComponent<engine::AudioSource>();
   } else {
     engine::Log::Write(engine::Scene::PathOf(gameObject()),
                        ": no \"Sounds\" object with a headshot and a body-shot source");
@@ -184,10 +189,18 @@ void Enemy::SetPathPoints(const std::vector<engine::Vec3>& points) {
   }
 }
 
-void Enemy::SetArea(Area* a) { area = a; }
-Area* Enemy::GetArea() const { return area.get(); }
-void Enemy::SetPlayer(FPS* p) { player = p; }
-FPS* Enemy::GetPlayer() const { return player.get(); }
+void Enemy::SetArea(Area* a) {
+  area = a;
+}
+Area* Enemy::GetArea() const {
+  return area.get();
+}
+void Enemy::SetPlayer(FPS* p) {
+  player = p;
+}
+FPS* Enemy::GetPlayer() const {
+  return player.get();
+}
 
 void Enemy::decreaseHealth() {
   if (isHit) return;
@@ -299,7 +312,9 @@ void Enemy::moveDeer() {
                                        .onCompleteTarget = &gameObject()});
 }
 
-void Enemy::destroyDeer() { engine::Destroy(&gameObject()); }
+void Enemy::destroyDeer() {
+  engine::Destroy(&gameObject());
+}
 
 std::string Enemy::GetAnimation() const {
   engine::Animation* anim = ModelAnimation();

@@ -24,7 +24,14 @@ class Timer;
 class Enemy : public engine::Component {
  public:
   // The starting state; its name is also the name of the clip that is played.
-  enum class CurrentAnimation { RunLoop = 0, IdleAnimation1 = 1, IdleAnimation2 = 2, Eating = 3, Walk = 4, Idle = 5 };
+  enum class CurrentAnimation {
+    RunLoop = 0,
+    IdleAnimation1 = 1,
+    IdleAnimation2 = 2,
+    Eating = 3,
+    Walk = 4,
+    Idle = 5
+  };
   // The name of a state, as the clip is called.
   static const char* NameOf(CurrentAnimation a);
 

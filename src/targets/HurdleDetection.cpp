@@ -10,8 +10,8 @@
 #include "targets/Enemy.h"
 
 namespace {
-const bool registered =
-    engine::Register<HurdleDetection>("HurdleDetection", [](engine::TypeBuilder<HurdleDetection>&) {});
+const bool registered = engine::Register<HurdleDetection>(
+    "HurdleDetection", [](engine::TypeBuilder<HurdleDetection>&) {});
 }  // namespace
 
 void HurdleDetection::OnCollisionEnter(const engine::Collision& collision) {

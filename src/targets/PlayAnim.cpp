@@ -7,9 +7,9 @@
 #include "targets/Enemy.h"
 
 namespace {
-const bool registered = engine::Register<PlayAnim>("PlayAnim", [](engine::TypeBuilder<PlayAnim>& t) {
-  t.Op("PlayRunAnim", &PlayAnim::PlayRunAnim);
-});
+const bool registered = engine::Register<PlayAnim>(
+    "PlayAnim",
+    [](engine::TypeBuilder<PlayAnim>& t) { t.Op("PlayRunAnim", &PlayAnim::PlayRunAnim); });
 }  // namespace
 
 void PlayAnim::PlayRunAnim() {

@@ -69,8 +69,12 @@ inline FPS* AddHuntScenery(engine::Scene& s) {
 }
 
 // How many of the two banners the controller is showing.
-inline int HeadBanners(const FPS& fps) { return fps.headShot && fps.headShot->activeSelf() ? 1 : 0; }
-inline int BodyBanners(const FPS& fps) { return fps.bodyShot && fps.bodyShot->activeSelf() ? 1 : 0; }
+inline int HeadBanners(const FPS& fps) {
+  return fps.headShot && fps.headShot->activeSelf() ? 1 : 0;
+}
+inline int BodyBanners(const FPS& fps) {
+  return fps.bodyShot && fps.bodyShot->activeSelf() ? 1 : 0;
+}
 
 struct AnimalOptions {
   std::string name = "Deer";
@@ -124,7 +128,9 @@ inline Enemy* AddAnimal(engine::Scene& s, const AnimalOptions& o = {}) {
 inline engine::Animation& AnimOf(Enemy& e) {
   return *e.transform().GetChild(0)->gameObject().GetComponent<engine::Animation>();
 }
-inline engine::GameObject& ModelOf(Enemy& e) { return e.transform().GetChild(0)->gameObject(); }
+inline engine::GameObject& ModelOf(Enemy& e) {
+  return e.transform().GetChild(0)->gameObject();
+}
 inline engine::MeshRenderer& SkinOf(Enemy& e) {
   return *ModelOf(e).transform().Find("RedDeer")->gameObject().GetComponent<engine::MeshRenderer>();
 }

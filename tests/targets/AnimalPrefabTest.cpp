@@ -53,8 +53,8 @@ TEST(AnimalPrefabTest, EveryAnimalHasTheStructureTheHuntRelies) {
     engine::GameObject& model = root->transform().GetChild(0)->gameObject();
     auto* anim = model.GetComponent<engine::Animation>();
     ASSERT_NE(anim, nullptr);
-    for (const char* clip : {"RunLoop", "Walk", "Jump", "run_death", "Death", "Idle", "IdleAnimation1",
-                             "IdleAnimation2", "Eating"})
+    for (const char* clip : {"RunLoop", "Walk", "Jump", "run_death", "Death", "Idle",
+                             "IdleAnimation1", "IdleAnimation2", "Eating"})
       EXPECT_NE(anim->GetClip(clip), nullptr) << clip;
     const auto* jump = anim->GetClip("Jump");
     ASSERT_TRUE(jump && !jump->events.empty());
@@ -69,7 +69,8 @@ TEST(AnimalPrefabTest, EveryAnimalHasTheStructureTheHuntRelies) {
     ASSERT_NE(model.GetComponent<engine::Rigidbody>(), nullptr);
     EXPECT_TRUE(model.GetComponent<engine::Rigidbody>()->isKinematic);
 
-    for (const char* zone : {"DeerHeadCollider", "DeerNeckCollider", "DeerBodyCollider", "joint18"}) {
+    for (const char* zone :
+         {"DeerHeadCollider", "DeerNeckCollider", "DeerBodyCollider", "joint18"}) {
       engine::GameObject* c = Descendant(model, zone);
       ASSERT_NE(c, nullptr) << zone;
       EXPECT_NE(c->GetComponent<engine::Collider>(), nullptr) << zone;
@@ -100,12 +101,15 @@ TEST(AnimalPrefabTest, EveryAnimalJumpsTheHurdleAndDiesThroughItsClips) {
       area = a->AddComponent<Area>();
       area->player = fps;
       engine::GameObject* paths = s.CreateObject("Paths", &a->transform());
-      s.CreateObject("Lane", &paths->transform())->AddComponent<engine::TweenPath>()->nodes = {{-20, 0, 0}, {20, 0, 0}};
-      engine::GameObject* templ = s.Instantiate(*engine::Resources::LoadPrefab(k.prefab), &a->transform());
+      s.CreateObject("Lane", &paths->transform())->AddComponent<engine::TweenPath>()->nodes = {
+          {-20, 0, 0}, {20, 0, 0}};
+      engine::GameObject* templ =
+          s.Instantiate(*engine::Resources::LoadPrefab(k.prefab), &a->transform());
       templ->SetActive(false);
       templ->GetComponent<Enemy>()->speed = 0.15f;  // 6 units per second
       area->enemy_template = templ;
-      s.Instantiate(*engine::Resources::LoadPrefab("Hurdle"), {0, 0, 0}, engine::EulerToQuat({0, 90, 0}));
+      s.Instantiate(*engine::Resources::LoadPrefab("Hurdle"), {0, 0, 0},
+                    engine::EulerToQuat({0, 90, 0}));
     });
     ASSERT_TRUE(h.StepUntil([&] { return !area->enemyArray.empty(); }, 3));
     Enemy& e = *area->enemyArray[0]->GetComponent<Enemy>();

@@ -35,14 +35,17 @@ class AreaTest : public ::testing::Test {
         p->nodes = {{x, 0, 0}, {x, 0, 50}, {x, 0, 100}};
       }
       // Slow enough that no animal reaches the end of its path during a test.
-      area->enemy_template = &animals::AddAnimal(s, {.speed = 0.001f, .position = {0, 0, -5}, .active = false})
-                                  ->gameObject();
+      area->enemy_template =
+          &animals::AddAnimal(s, {.speed = 0.001f, .position = {0, 0, -5}, .active = false})
+               ->gameObject();
     });
     // The hunt controller connects every area when it starts; without one nothing is connected.
     if (!connect) fps->gameObject().SetActive(false);
   }
   int Live() const { return static_cast<int>(area->enemyArray.size()); }
-  Enemy& Animal(int i) { return *area->enemyArray[static_cast<std::size_t>(i)]->GetComponent<Enemy>(); }
+  Enemy& Animal(int i) {
+    return *area->enemyArray[static_cast<std::size_t>(i)]->GetComponent<Enemy>();
+  }
   // Steps until the next wave has created animals; the scene time of that wave.
   double NextWave(double within = 12) {
     const int before = Live();

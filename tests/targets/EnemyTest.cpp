@@ -87,7 +87,8 @@ TEST(EnemyDeathTest, TheDeathClipDependsOnTheStateAndTheScene) {
       {"Level3", State::IdleAnimation2, false, "Death", "death", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.scene) + " " + Enemy::NameOf(c.state) + (c.jumping ? " jumping" : ""));
+    SCOPED_TRACE(std::string(c.scene) + " " + Enemy::NameOf(c.state) +
+                 (c.jumping ? " jumping" : ""));
     support::Harness h;
     Enemy* deer = nullptr;
     h.BuildScene(c.scene, [&](engine::Scene& s) {
@@ -192,7 +193,8 @@ TEST_F(EnemyTest, ARunnerFollowsTheCurveToItsEndAndEscapesWithoutAKill) {
   const float f = deer->pathPercentage;
   h.Step();
   // Placed at the fraction it had reached, facing along the path.
-  EXPECT_NEAR(glm::distance(deer->transform().position(), engine::Tween::PointOnPath(kLine, f)), 0, 1e-4);
+  EXPECT_NEAR(glm::distance(deer->transform().position(), engine::Tween::PointOnPath(kLine, f)), 0,
+              1e-4);
   EXPECT_GT(deer->transform().forward().z, 0.99f);
   h.StepSeconds(5.3);
   EXPECT_FALSE(deer->isHit);
@@ -322,10 +324,12 @@ TEST_F(EnemyTest, PointToPointMovementVisitsAllButTheLastPointThenDestroysTheAni
   EXPECT_GT(animal->transform().position().z, 10);
   EXPECT_EQ(deer->subPathNum, 2);
   float furthest = 0;
-  EXPECT_TRUE(h.StepUntil([&] {
-    if (animal) furthest = animal->transform().position().z;
-    return !animal;
-  }, 1.0));
+  EXPECT_TRUE(h.StepUntil(
+      [&] {
+        if (animal) furthest = animal->transform().position().z;
+        return !animal;
+      },
+      1.0));
   EXPECT_NEAR(furthest, 20, 0.01);  // the second leg ends in destroyDeer, never reaching 30
 }
 

@@ -52,10 +52,13 @@ TEST(HurdleTest, AnimalsWhoseRootIsNotNamedDeerRunThrough) {
     SCOPED_TRACE(name);
     HurdleRun run(name);
     bool jumped = false;
-    run.h.StepUntil([&] {
-      jumped = jumped || run.animal->animationName != "RunLoop" || AnimOf(*run.animal).IsPlaying("Jump");
-      return run.animal->transform().position().z > 12;
-    }, 5);
+    run.h.StepUntil(
+        [&] {
+          jumped = jumped || run.animal->animationName != "RunLoop" ||
+                   AnimOf(*run.animal).IsPlaying("Jump");
+          return run.animal->transform().position().z > 12;
+        },
+        5);
     EXPECT_GT(run.animal->transform().position().z, 12);
     EXPECT_FALSE(jumped);
   }
@@ -92,8 +95,10 @@ class HerdTest : public ::testing::Test {
   void SetUp() override {
     h.BuildScene("Level7", [&](engine::Scene& s) {
       animals::AddHuntScenery(s);
-      near = animals::AddAnimal(s, {.name = "Deer1", .state = Enemy::CurrentAnimation::Idle, .position = {0, 0, 15}});
-      far = animals::AddAnimal(s, {.name = "Deer2", .state = Enemy::CurrentAnimation::Idle, .position = {300, 0, 0}});
+      near = animals::AddAnimal(
+          s, {.name = "Deer1", .state = Enemy::CurrentAnimation::Idle, .position = {0, 0, 15}});
+      far = animals::AddAnimal(
+          s, {.name = "Deer2", .state = Enemy::CurrentAnimation::Idle, .position = {300, 0, 0}});
       far->tag_ = 1;
       engine::GameObject* flee0 = s.CreateObject("Flee0");
       flee0->transform().SetPosition({0, 0, -50});
@@ -102,7 +107,7 @@ class HerdTest : public ::testing::Test {
       herd = s.CreateObject("Herd")->AddComponent<DeerMovementScript>();
       herd->deers = {&near->gameObject(), &far->gameObject()};
       herd->movePos = {{0, 0, 20}, {12, 0, 16}};  // both 20 units from the mover
-      herd->fleePoint = {flee0, flee1};            // both 50 units from it
+      herd->fleePoint = {flee0, flee1};           // both 50 units from it
       herd->doAlert = true;
     });
   }
@@ -112,7 +117,7 @@ class HerdTest : public ::testing::Test {
 TEST_F(HerdTest, TravelTimesAreMeasuredFromTheMoverNotFromTheAnimal) {
   h.Step();
   EXPECT_TRUE(AnimOf(*near).IsPlaying("Idle"));
-  h.Step();  // the routine's first wait (0 s) ends on the next frame
+  h.Step();                                 // the routine's first wait (0 s) ends on the next frame
   EXPECT_FALSE(AnimOf(*near).isPlaying());  // the walk-up stops the clips
   h.StepSeconds(9.8);
   EXPECT_GT(glm::distance(At(far), Vec3(12, 0, 16)), 1);
