@@ -7,6 +7,8 @@
 // The ratios of the medians are printed at the end.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "hunt/FPS.h"
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -124,6 +126,20 @@ void BM_ShowcaseFrame(benchmark::State& state) {
   Report(state, g.stats());
 }
 
+// The first mission's scene in active play (the objective screen's dim layer would flatter it).
+void BM_Level1Frame(benchmark::State& state) {
+  WindowedGame g;
+  if (!g.Start("Level1")) {
+    state.SkipWithError("Level1 did not start");
+    return;
+  }
+  for (int i = 0; i < 3; ++i) g.app->Frame(1.0f / 60);
+  if (FPS* fps = FPS::Find()) fps->BeginButton_OnClick(nullptr);
+  for (int i = 0; i < 10; ++i) g.app->Frame(1.0f / 60);
+  for (auto _ : state) g.app->Frame(1.0f / 60);
+  Report(state, g.stats());
+}
+
 void BM_ThreeHundredRenderers(benchmark::State& state) {
   WindowedGame g;
   g.app = nullptr;
@@ -191,9 +207,18 @@ void BM_StartupShowcase(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_ShowcaseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_ThreeHundredRenderers)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StartupShowcase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// Start-up to the objective screen's first frame of the first mission.
+void BM_StartupLevel1(benchmark::State& state) {
+  TempDir dir;
+  for (auto _ : state)
+    state.SetIterationTime(TimeProcess({TALLGRASS_BINARY, "--level", "1", "--frames", "1", "--data-dir",
+                                        dir.path().string()}));
+}
+BENCHMARK(BM_StartupLevel1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Keeps the medians (or the single runs) to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -240,6 +265,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %6.2fx  (goal <= %.1fx)\n", what, r, goal);
   };
   ratio("BM_ShowcaseFrame", "BM_BareFrame", "Showcase frame / bare clear-and-present frame", 3.0);
+  ratio("BM_Level1Frame", "BM_BareFrame", "Level1 frame / bare clear-and-present frame", 4.0);
   ratio("BM_StartupShowcase", "BM_StartupBareWindow",
         "start-up to first frame / bare SDL+GL window", 1.5);
   benchmark::Shutdown();

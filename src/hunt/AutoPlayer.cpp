@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
 
 #include "controls/ChangeCrossHair.h"
 #include "controls/TouchScriptNavy.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/fps/FpsPlayer.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -39,6 +41,16 @@ engine::Vec2 CentreOf(const engine::GameObject& g) {
 engine::GameObject* Child(engine::GameObject& g, const char* path) {
   engine::Transform* t = g.transform().Find(path);
   return t ? &t->gameObject() : nullptr;
+}
+
+// Where the named hit collider's shape sits, or the model's origin when it has none. The
+// prefabs keep their colliders deep in the rig (Fall/Frame/Rig/...), so they are searched among
+// all the model's descendants: the model's origin is at the hooves, where a ray meets no
+// collider at all.
+engine::Vec3 HitZoneCentre(const engine::Transform& model, std::string_view name) {
+  for (const engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>())
+    if (c->gameObject().name == name) return c->transform().TransformPoint(c->ShapeOffset());
+  return model.position();
 }
 
 }  // namespace
@@ -152,9 +164,8 @@ Enemy* AutoPlayer::PickTarget(FPS& fps, engine::Vec3& aimPoint) const {
     if (e->isHit) continue;
     engine::Transform* model = e->transform().GetChild(0);
     if (!model) continue;
-    engine::Transform* zone = model->Find(wantHead ? "DeerHeadCollider" : "DeerBodyCollider");
-    if (!zone) zone = model;
-    const engine::Vec3 p = zone->position();
+    const engine::Vec3 p =
+        HitZoneCentre(*model, wantHead ? "DeerHeadCollider" : "DeerBodyCollider");
     const engine::Vec3 toTarget = p - cam->transform().position();
     const float ahead = glm::dot(glm::normalize(toTarget), cam->transform().forward());
     // Prefer what is nearest to the crosshair; anything in front will do.

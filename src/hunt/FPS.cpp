@@ -221,6 +221,11 @@ void FPS::Start() {
 // The rifle reports every collider its shot strikes; animal colliders on the default layer are
 // the controller's business, the generic impact goes on afterwards.
 void FPS::OnEnable() {
+  // The rifle shoots only in active play: not on the objective screen, while the final bullet
+  // flies, while paused, or once the mission is over.
+  engine::Weapon::canFire = [] {
+    return GameConstants::isFireEnabled && !GameConstants::isGamePaused && !GameConstants::isGameOver;
+  };
   engine::Weapon::OnShotHit.Add(this, "HitDeer", [this](const engine::RaycastHit& hit) {
     GameObject* g = hit.gameObject();
     if (g && g->layer() == 0 && g->tag == "DeerCollider") HitDeer(hit);

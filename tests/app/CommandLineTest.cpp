@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <filesystem>
+#include <map>
 #include <cstdio>
 #include <string>
 
@@ -27,7 +31,7 @@ Result RunGame(const std::string& args) {
   return r;
 }
 
-TEST(CommandLineTest, HeadlessRunOfASceneEndsInOrderAndSaves) {
+TEST(CommandLineTest, ASceneThatDoesNotLoadIsOneLineAndAFailingExit) {
   support::TempDir data;
   support::TempDir assets;
   const Result r = RunGame("--headless --scene NoSuchScene --frames 5 --data-dir '" + data.path().string() + "'");
@@ -45,6 +49,41 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
     EXPECT_NE(r.code, 0) << bad;
     EXPECT_NE(r.output.find("tallgrass:"), std::string::npos) << bad << ": " << r.output;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the file holds, key -> value text, read with the sqlite3 library.
+std::map<std::string, std::string> StoredValues(const std::filesystem::path& file) {
+  std::map<std::string, std::string> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW)
+    out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+        reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST(CommandLineTest, TheAutomaticPlayerWinsTheFirstMissionFromAFreshSave) {
+  support::TempDir data;
+  const Result r = RunGame("--headless --level 1 --autoplay --data-dir '" + data.path().string() + "'");
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_NE(r.output.find("Level1: won (Kill 1 Deer) in "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", kills 1/1, headshots "), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find(", cash 100"), std::string::npos) << r.output;
+  const auto stored = StoredValues(data.path() / "prefs.sqlite");
+  EXPECT_EQ(stored.at("totalcash"), "100");
+  EXPECT_EQ(stored.at("unlockedlevels"), "2");
+  EXPECT_EQ(stored.at("nextlevel"), "2");
+  EXPECT_EQ(stored.at("rateUsValue"), "1");
+  EXPECT_EQ(stored.at("totalkills"), "1");
+  EXPECT_EQ(stored.at("TotalKills"), "1");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/fps/Weapon.h"
 #include "engine/io/Store.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -131,6 +132,27 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_EQ(Text(kDialog + "FailStuff/Objective"), "Time's Up !");
   EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
   EXPECT_TRUE(h.Object(kDialog + "FailStuff").activeInHierarchy());
+}
+
+TEST_F(HuntFlow, TheRifleShootsOnlyInActivePlay) {
+  Start(1);
+  auto& weapon = h.Get<engine::Weapon>("Hunt/PlayerRig/View/Rifle");
+  const int full = weapon.bulletsLeft;
+  p.Press("Hunt/HUD/WeaponControls/FireButton");  // hidden on the objective screen: no press
+  h.Step(10);
+  EXPECT_EQ(weapon.bulletsLeft, full);
+  p.Release("Hunt/HUD/WeaponControls/FireButton");
+  Begin();
+  p.Press("Hunt/HUD/WeaponControls/FireButton");
+  h.Step(2);
+  EXPECT_EQ(weapon.bulletsLeft, full - 1);
+  EXPECT_EQ(Text("Hunt/HUD/WeaponControls/Magazine"), std::to_string(full - 1) + "/" + std::to_string(full));
+  // Paused, the held button fires no more.
+  GameConstants::isGamePaused = true;
+  h.StepSeconds(2);
+  EXPECT_EQ(weapon.bulletsLeft, full - 1);
+  GameConstants::isGamePaused = false;
+  p.Release("Hunt/HUD/WeaponControls/FireButton");
 }
 
 TEST_F(HuntFlow, ALimitOfWholeMinutesShowsSixtySecondsFirst) {

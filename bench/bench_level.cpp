@@ -1,0 +1,64 @@
+// A mission scene as the player meets it: Level1, set up as the menus leave the game state,
+// in active play with live animals on its paths, headless.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "hunt/FPS.h"
+#include "menus/MissionLaunch.h"
+#include "targets/Area.h"
+#include "targets/Enemy.h"
+#include "engine/tween/Tween.h"
+
+namespace {
+
+struct Mission {
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
+  std::unique_ptr<engine::Application> app;
+  explicit Mission(int animals) {
+    engine::Log::SetQuiet(true);
+    engine::AppOptions o;
+    o.headless = true;
+    o.dataDir = data;
+    o.scene = "Level1";
+    app = std::make_unique<engine::Application>(o);
+    app->SetUpPlatform();
+    MissionLaunch::PrepareMission(1, 0);
+    app->LoadFirstScene();
+    app->Frame(1.0f / 60);
+    FPS::Find()->BeginButton_OnClick(nullptr);
+    // The spawn area's template, copied onto its paths as its waves would.
+    engine::Scene& s = engine::SceneManager::activeScene();
+    engine::GameObject* templ = s.FindPath("Areas/DeerArea/Deer");
+    const char* paths[] = {"DeerPath1", "DeerPath2", "DeerPath3"};
+    for (int i = 0; i < animals; ++i) {
+      engine::GameObject* deer = s.Instantiate(*templ);
+      auto* e = deer->GetComponent<Enemy>();
+      e->speed = 0.01f;  // none reaches the end of its path while measured
+      e->SetPathPoints(engine::Tween::GetPath(paths[i % 3]));
+      e->pathPercentage = static_cast<float>(i) / static_cast<float>(animals);
+    }
+    for (int i = 0; i < 10; ++i) app->Frame(1.0f / 60);
+  }
+  ~Mission() {
+    app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+};
+
+void BM_Level1Frame(benchmark::State& state) {
+  Mission m(static_cast<int>(state.range(0)));
+  for (auto _ : state) m.app->Frame(1.0f / 60);
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
