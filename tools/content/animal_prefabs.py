@@ -286,7 +286,9 @@ def animal_prefab(sp):
     ], children=[fall])
     camera = obj("EnemyCamera", sp.camera_pos, rot=(12, 180, 0), active=False,
                  comps=[{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.2, "farClipPlane": 400}])
-    root = obj(sp.root, tag="Deer", comps=[
+    # Untagged: the herd mover's flight takes every object tagged "Deer", and a spawned runner
+    # must not be pulled off its path by it. Scripted herds tag their own animals.
+    root = obj(sp.root, comps=[
         {"type": "Enemy", "skinMeshName": sp.skin, "textureName": sp.wounded, "speed": sp.speed,
          "currentAnimation_": sp.state, "tag": 0},
         {"type": "AudioSource", "clip": sp.hit_sound, "volume": 0.6, "spatialBlend": 1, "minDistance": 5, "maxDistance": 300},
