@@ -1,6 +1,10 @@
 #include "hunt/GameOverDialog.h"
 
+#include <charconv>
+#include <optional>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -80,8 +84,25 @@ void GameOverDialog::SetHeadshotText(int count) {
   Put(text_headshot_value_fail, std::to_string(count));
 }
 
-void GameOverDialog::SetRewardValue(const std::string& text) { GivenRewards = std::stoi(text); }
-void GameOverDialog::SetTotalPoints(const std::string& text) { TotalScore = std::stoi(text); }
+namespace {
+// A whole decimal number, or nothing: a bound control passing other text is logged, not fatal.
+std::optional<int> Decimal(const std::string& text) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    engine::Log::Write("GameOverDialog: \"", text, "\" is not a whole number; value kept");
+    return std::nullopt;
+  }
+  return v;
+}
+}  // namespace
+
+void GameOverDialog::SetRewardValue(const std::string& text) {
+  if (auto v = Decimal(text)) GivenRewards = *v;
+}
+void GameOverDialog::SetTotalPoints(const std::string& text) {
+  if (auto v = Decimal(text)) TotalScore = *v;
+}
 
 void GameOverDialog::SetRewardWidgets(int value) {
   Put(text_reward_value_complete, std::to_string(value));

@@ -334,6 +334,24 @@ TEST_F(HuntFlow, TheRewardCountsUpOneStepPerFrame) {
   EXPECT_EQ(Text(kDialog + "Total"), std::to_string(GameConstants::totalCash));
 }
 
+TEST_F(HuntFlow, TheResultsDialogReadsWholeNumbersAndKeepsItsValueOtherwise) {
+  Start(1);
+  GameOverDialog& d = h.Get<GameOverDialog>("Hunt/Dialogs/GameOverDialog");
+  d.SetRewardValue("250");
+  d.SetTotalPoints("1200");
+  EXPECT_EQ(d.GivenRewards, 250);
+  EXPECT_EQ(d.TotalScore, 1200);
+  for (const char* bad : {"", "12a", "abc", "99999999999"}) {
+    d.SetRewardValue(bad);
+    d.SetTotalPoints(bad);
+  }
+  EXPECT_EQ(d.GivenRewards, 250);
+  EXPECT_EQ(d.TotalScore, 1200);
+  d.SetHeadshotText(3);
+  EXPECT_EQ(Text(kDialog + "CompleteStuff/Headshots"), "3");
+  EXPECT_EQ(Text(kDialog + "FailStuff/Headshots"), "3");
+}
+
 TEST_F(HuntFlow, WoundingHitsWearThePlayerDown) {
   for (int hits : {55, 56}) {
     Start(1);

@@ -263,7 +263,7 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
                                      {"type": "Bullet"}], [
   obj("Mesh", [], [
      mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
-     mesh("Tip", "cone", "#b87333", (0, 0, 0.018), (0.012, 0.02, 0.012), rot=(90,0,0), layer=0)]),
+     mesh("Tip", "cone", "#d08a4a", (0, 0, 0.018), (0.011, 0.016, 0.011), rot=(90,0,0), layer=0, lit=False)]),
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
      obj("HeadshotText", [{"type": "TextMesh", "text": "HEADSHOT!", "characterSize": 0.5, "color": [1, 0.82, 0.25, 0],
