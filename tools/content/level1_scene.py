@@ -19,7 +19,11 @@ for i in range(90):
   if abs(x) < 25 and z < 40: continue          # and the view from the stand
   forest.append(place(rnd.choice(["Nature/OakTree", "Nature/PineTree", "Nature/PineTree"]), f"Tree{i}", x, z, rnd.uniform(0.9, 1.7), rnd.uniform(0, 360)))
 objs.append({"name": "Forest", "children": forest})
-rocks = [place("Nature/Rock", f"Rock{i}", rnd.uniform(-220, 220), rnd.uniform(25, 320), rnd.uniform(1.0, 3.2), rnd.uniform(0, 360)) for i in range(34)]
+rocks = []
+for i in range(34):
+  x, z = rnd.uniform(-220, 220), rnd.uniform(25, 320)
+  if abs(x) < 110 and z < 120: continue  # the meadow stays clear for the shot and its camera
+  rocks.append(place("Nature/Rock", f"Rock{i}", x, z, rnd.uniform(1.0, 3.2), rnd.uniform(0, 360)))
 objs.append({"name": "Rocks", "children": rocks})
 grass = [place("Nature/GrassTuft", f"Grass{i}", rnd.uniform(-70, 70), rnd.uniform(-10, 150), rnd.uniform(1, 2), rnd.uniform(0, 360)) for i in range(160)]
 objs.append({"name": "Grass", "children": grass})
