@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
+#include "hunt/SoundSource.h"
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
 #include "targets/Enemy.h"
@@ -29,7 +30,6 @@ const bool registered = engine::Register<Bullet>("Bullet", [](engine::TypeBuilde
   t.Op("CollisionDetected", &Bullet::CollisionDetected);
 });
 
-float SoundVolume() { return engine::Prefs::GetFloat(PrefKeys::Sound, PrefKeys::volumeDefault); }
 }  // namespace
 
 void Bullet::setTargetObject(GameObject* obj) {
@@ -46,16 +46,7 @@ void Bullet::showCamera() {
 void Bullet::Start() {
   if (engine::Transform* c1 = transform().GetChild(1)) cam = c1->gameObject().GetComponent<engine::Camera>();
   sound_headHit = engine::AudioClip::Load("Sound/head hit");
-  auto* s = gameObject().AddComponent<engine::AudioSource>();
-  s->clip = sound_headHit;
-  s->playOnAwake = false;
-  s->loop = false;
-  s->volume = SoundVolume();
-  s->spatialBlend = 1;  // linear roll-off from the listener
-  s->minDistance = 1;
-  s->maxDistance = 500;
-  s->Stop();
-  audio_fire = s;
+  audio_fire = AddSoundSource(gameObject(), sound_headHit, PrefKeys::SoundVolume(), false);
 }
 
 void Bullet::FixedUpdate() {
@@ -77,7 +68,7 @@ void Bullet::FixedUpdate() {
 void Bullet::CollisionDetected() {
   isDestroyMe = true;
   if (auto* first = gameObject().GetComponent<engine::AudioSource>()) {
-    first->volume = SoundVolume();
+    first->volume = PrefKeys::SoundVolume();
     first->PlayOneShot(sound_headHit);
   }
   if (auto* body = gameObject().GetComponent<engine::Rigidbody>()) body->isKinematic = true;
@@ -93,7 +84,7 @@ void Bullet::CollisionDetected() {
     }
     const int which = engine::Random::Range(1, 3);
     if (auto* first = gameObject().GetComponent<engine::AudioSource>()) {
-      first->volume = SoundVolume();
+      first->volume = PrefKeys::SoundVolume();
       first->PlayOneShot(engine::AudioClip::Load("Sound/EnemyDeathSound" + std::to_string(which)));
     }
     if (GameObject* blood = engine::Resources::LoadPrefab("Models/BulletImpacts/Resources/effects/impactBlood")) {

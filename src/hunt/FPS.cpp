@@ -27,6 +27,7 @@
 #include "hunt/Bullet.h"
 #include "hunt/GameOverDialog.h"
 #include "hunt/GamePauseDialog.h"
+#include "hunt/SoundSource.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
 #include "state/LevelSelectionTable.h"
@@ -101,7 +102,6 @@ void Show(const engine::Ref<GameObject>& g, bool on) {
 void ShowText(const engine::Ref<engine::Text>& t, bool on) {
   if (t) t->gameObject().SetActive(on);
 }
-float SoundVolume() { return Prefs::GetFloat(PrefKeys::Sound, PrefKeys::volumeDefault); }
 std::string Level() { return std::to_string(GameConstants::levelNo); }
 
 }  // namespace
@@ -114,20 +114,6 @@ FPS* FPS::Find() {
 Timer* FPS::CreateTimer(int delay) {
   if (!timer_template) return nullptr;
   return ::CreateTimer(*timer_template, static_cast<float>(delay));
-}
-
-engine::AudioSource* FPS::MakeSource(const std::shared_ptr<engine::AudioClip>& clip, const char* volumeKey,
-                                     bool loop) {
-  auto* s = gameObject().AddComponent<engine::AudioSource>();
-  s->clip = clip;
-  s->playOnAwake = false;
-  s->loop = loop;
-  s->volume = Prefs::GetFloat(volumeKey, PrefKeys::volumeDefault);
-  s->spatialBlend = 1;  // linear roll-off from the listener
-  s->minDistance = 1;
-  s->maxDistance = 500;
-  s->Stop();
-  return s;
 }
 
 // ---- set-up ------------------------------------------------------------------------------
@@ -199,9 +185,10 @@ void FPS::Start() {
   sound_slowBullet = engine::AudioClip::Load("Sound/Slow Bullet shoot sound effect1");
   sound_reloadWeapon1 = engine::AudioClip::Load("Sound/Gun Loading1");
   sound_gameplayBackgroundMusic = engine::AudioClip::Load("Sound/EnvironmentSound");
-  audio_slowBullet = MakeSource(sound_slowBullet, PrefKeys::Sound, false);
-  audio_weaponReload = MakeSource(sound_reloadWeapon1, PrefKeys::Sound, false);
-  audio_gamePlayBackgroundMusic = MakeSource(sound_gameplayBackgroundMusic, PrefKeys::Music, true);
+  audio_slowBullet = AddSoundSource(gameObject(), sound_slowBullet, PrefKeys::SoundVolume(), false);
+  audio_weaponReload = AddSoundSource(gameObject(), sound_reloadWeapon1, PrefKeys::SoundVolume(), false);
+  audio_gamePlayBackgroundMusic =
+      AddSoundSource(gameObject(), sound_gameplayBackgroundMusic, PrefKeys::MusicVolume(), true);
   audio_gamePlayBackgroundMusic->Play();
 
   Show(scope, false);
@@ -272,7 +259,7 @@ void FPS::PlayButtonClick() {
   engine::AudioSource* first = gameObject().GetComponent<engine::AudioSource>();
   if (!first) first = audio_slowBullet.get();
   if (!first) return;
-  first->volume = SoundVolume();
+  first->volume = PrefKeys::SoundVolume();
   first->PlayOneShot(sound_buttonClick);
 }
 
@@ -417,7 +404,7 @@ void FPS::StartLoadingWeapon(int) {
   if (!audio_weaponReload) return;
   audio_weaponReload->Stop();
   audio_weaponReload->clip = sound_reloadWeapon1;
-  audio_weaponReload->volume = SoundVolume();
+  audio_weaponReload->volume = PrefKeys::SoundVolume();
   audio_weaponReload->Play();
 }
 

@@ -131,5 +131,4 @@ class FPS : public engine::Component {
   void ResumeAllAreas();
   void ShowKillCounter(int remaining);
   void StartDelayedFailure();
-  engine::AudioSource* MakeSource(const std::shared_ptr<engine::AudioClip>& clip, const char* volumeKey, bool loop);
 };

@@ -10,6 +10,9 @@ std::string missionButton(int area, int button) {
   return "l" + std::to_string(area) + "m" + std::to_string(button);
 }
 
+float SoundVolume() { return engine::Prefs::GetFloat(Sound, volumeDefault); }
+float MusicVolume() { return engine::Prefs::GetFloat(Music, volumeDefault); }
+
 void WriteMissionWon(int playedMission, int newCashTotal) {
   using engine::Prefs;
   Prefs::SetInt(rateUsValue, Prefs::GetInt(rateUsValue, 0) + 1);

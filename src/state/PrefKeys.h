@@ -43,6 +43,9 @@ inline constexpr const char* ad_flag = "ad_flag";            // int, default 0
 inline constexpr const char* Music = "Music";  // float, default 0.6
 inline constexpr const char* Sound = "Sound";  // float, default 0.6
 inline constexpr float volumeDefault = 0.6f;
+// The two volumes as every reader reads them, with the default 0.6.
+float SoundVolume();
+float MusicVolume();
 
 // What a won mission writes, in this order: "rateUsValue" + 1; "totalcash" = newCashTotal;
 // then, unless more than 24 missions are unlocked, "unlockedlevels" and "nextlevel" by the

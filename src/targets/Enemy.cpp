@@ -21,6 +21,7 @@
 #include "hunt/FPS.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
+#include "state/PrefKeys.h"
 #include "targets/Area.h"
 
 namespace engine {
@@ -51,11 +52,6 @@ const bool registered = engine::Register<Enemy>("Enemy", [](engine::TypeBuilder<
   t.Op("Pause", &Enemy::Pause);
   t.Op("Resume", &Enemy::Resume);
 });
-
-// The sound-effect volume the settings dialog stores.
-float SoundVolume() {
-  return engine::Prefs::GetFloat("Sound", 0.6f);
-}
 
 void SetAllSpeeds(engine::Animation* anim, float speed) {
   if (!anim) return;
@@ -223,7 +219,7 @@ void Enemy::HitMe() {
   if (FPS* p = player.get()) p->SetTotalKills(GameConstants::totalKills);
 
   if (auto* hitSound = GetComponent<engine::AudioSource>()) {
-    hitSound->volume = SoundVolume();
+    hitSound->volume = PrefKeys::SoundVolume();
     hitSound->Play();
   }
 
@@ -281,7 +277,7 @@ void Enemy::playSoundAndShowText() {
     sound = bodyShotSound.get();
   }
   if (sound) {
-    sound->volume = SoundVolume();
+    sound->volume = PrefKeys::SoundVolume();
     sound->Play();
   }
 }
