@@ -9,18 +9,18 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
 #include "hunt/AutoPlayer.h"
 #include "hunt/FPS.h"
 #include "menus/MissionLaunch.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
-#include "engine/tween/Tween.h"
 
 namespace {
 
 struct Mission {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
   std::unique_ptr<engine::Application> app;
   explicit Mission(int animals) {
     engine::Log::SetQuiet(true);
@@ -57,7 +57,8 @@ struct Mission {
 void BM_Level1Frame(benchmark::State& state) {
   Mission m(static_cast<int>(state.range(0)));
   for (auto _ : state) m.app->Frame(1.0f / 60);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
 
@@ -88,7 +89,8 @@ void BM_Level1Autoplay(benchmark::State& state) {
         app.Frame(1.0f / 60);
         ++n;
       }
-      const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      const double s =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       state.SetIterationTime(s);
       seconds += s;
       frames += n;

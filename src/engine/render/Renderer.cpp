@@ -442,8 +442,8 @@ void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, cons
   st.fog = false;
   st.cullBack = false;
   auto add = [&](Mesh& mesh, Texture* texture, const DrawState& state) {
-    m.batches.push_back({&mesh, 0, static_cast<std::uint32_t>(mesh.indices.size()), texture,
-                         state, m.instances.size(), 1});
+    m.batches.push_back({&mesh, 0, static_cast<std::uint32_t>(mesh.indices.size()), texture, state,
+                         m.instances.size(), 1});
     m.instances.push_back({model, Vec4(1), Vec4(1, 1, 0, 0)});
   };
   add(*m.sky.dome(), Texture::White().get(), st);

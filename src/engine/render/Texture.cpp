@@ -3,11 +3,10 @@
 #include <stb_image.h>
 
 #include <atomic>
-#include <optional>
-
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -105,7 +104,8 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     stbi_set_flip_vertically_on_load(1);  // rows bottom-up, like the screen
     ++g_decodes;
     if (unsigned char* data = stbi_load(file->c_str(), &w, &h, &n, 4)) {
-      t = FromPixels(w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w * h * 4)),
+      t = FromPixels(w, h,
+                     std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w * h * 4)),
                      std::string(path));
       stbi_image_free(data);
     } else {
@@ -123,10 +123,16 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
   return t;
 }
 
-std::uint64_t Texture::DecodeCount() { return g_decodes; }
+std::uint64_t Texture::DecodeCount() {
+  return g_decodes;
+}
 
-Texture::~Texture() { GpuGarbage::Texture(glContext, glHandle); }
+Texture::~Texture() {
+  GpuGarbage::Texture(glContext, glHandle);
+}
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+  Cache().clear();
+}
 
 }  // namespace engine
