@@ -9,6 +9,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Terrain.h"
 #include "engine/tween/Tween.h"
 #include "hunt/AutoPlayer.h"
 #include "hunt/FPS.h"
@@ -61,6 +62,22 @@ void BM_Level1Frame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// Building Level1's ground (its fields as the scene file gives them), the larger part of
+// start-up's work.
+void BM_Level1TerrainBuild(benchmark::State& state) {
+  engine::Scene scene("terrain", true);
+  auto* t = scene.CreateObject("Terrain")->AddComponent<engine::Terrain>();
+  t->size = {760, 760};
+  t->resolution = 170;
+  t->heightAmplitude = 22;
+  t->noiseScale = 150;
+  t->octaves = 5;
+  t->seed = 4;
+  t->flatRadius = 110;
+  for (auto _ : state) benchmark::DoNotOptimize(t->BuildMesh());  // dropped: built anew
+}
+BENCHMARK(BM_Level1TerrainBuild)->Unit(benchmark::kMillisecond);
 
 // The whole first mission, headless, played by the automatic player as `tallgrass --headless
 // --level 1 --autoplay` does: simulated frames per second of the frame loop (start-up and

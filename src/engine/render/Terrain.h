@@ -44,6 +44,9 @@ class Terrain final : public Component {
 
  private:
   float RawHeight(float localX, float localZ) const;  // noise only, object space
+  // The same with the clearing's height given (it costs as much as a sample).
+  float RawHeight(float localX, float localZ, float centre) const;
+  float CentreHeight() const;
 };
 
 // Puts its object on the terrain below it when it starts (trees, rocks and animals placed by
