@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/Harness.h"
@@ -37,6 +38,23 @@ TEST(CommandLineTest, ASceneThatDoesNotLoadIsOneLineAndAFailingExit) {
   const Result r = RunGame("--headless --scene NoSuchScene --frames 5 --data-dir '" + data.path().string() + "'");
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
+}
+
+TEST(CommandLineTest, AMissingAssetFolderIsOneLineAndAFailingExit) {
+  support::TempDir data;
+  for (const std::string& how : {std::string("--assets '") + (data.path() / "none").string() + "'",
+                                 std::string("--assets '") + data.path().string() + "'"}) {
+    const Result r = RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "' " + how);
+    EXPECT_EQ(r.code, 1) << how;
+    EXPECT_EQ(r.output.rfind("tallgrass: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+  }
+  ::setenv("TALLGRASS_ASSETS", "/nonexistent", 1);
+  const Result env = RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "'");
+  ::unsetenv("TALLGRASS_ASSETS");
+  EXPECT_EQ(env.code, 1);
+  EXPECT_NE(env.output.find("/nonexistent (from TALLGRASS_ASSETS) does not exist"), std::string::npos)
+      << env.output;
 }
 
 TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
