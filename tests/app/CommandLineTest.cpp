@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -61,7 +62,8 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
   EXPECT_EQ(RunGame("--help").code, 0);
   const Result v = RunGame("--version");
   EXPECT_EQ(v.code, 0);
-  EXPECT_NE(v.output.find("tallgrass"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(v.output, std::regex(R"(tallgrass \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)")))
+      << v.output;
   for (const char* bad : {"--frames -3", "--frames many", "--no-such-flag", "--seconds 0"}) {
     const Result r = RunGame(std::string("--headless ") + bad);
     EXPECT_NE(r.code, 0) << bad;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/app/BuildInfo.h"
 #include "engine/app/DataPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
@@ -14,9 +15,6 @@
 #include "engine/io/Store.h"
 #include "engine/services/AdService.h"
 
-#ifndef TALLGRASS_VERSION
-#define TALLGRASS_VERSION "0.0.0"
-#endif
 
 namespace engine {
 namespace {
@@ -136,7 +134,7 @@ int Application::Run() {
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
   CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
-  cli.set_version_flag("--version", std::string("tallgrass ") + TALLGRASS_VERSION);
+  cli.set_version_flag("--version", BuildInfo::VersionLine());
   std::int64_t frames = 0;
   double seconds = 0;
   std::string dataDir;
