@@ -7,6 +7,7 @@
 #include "engine/app/BuildInfo.h"
 #include "engine/app/DataPaths.h"
 #include "engine/app/Platform.h"
+#include "engine/app/RunLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@
 #include "engine/io/SceneLoader.h"
 #include "engine/io/Store.h"
 #include "engine/services/AdService.h"
+#include "engine/services/PlatformHelper.h"
 
 
 namespace engine {
@@ -44,6 +46,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   Time::Reset();
   Random::Seed(options_.seed);
   store_ = std::make_unique<Store>(data);
+  store_->SetSaveFailureNotice([] { PlatformHelper::showToast(kSaveFailedNotice); });
   runtime_ = std::make_unique<Runtime>();
   runtime_->store = store_.get();
   runtime_->dataDir = data;
@@ -127,7 +130,10 @@ int Application::Run() {
     if (options_.seconds && Time::unscaledTime() + 1e-6 >= *options_.seconds) break;
   }
   for (auto& f : atExit) f();
-  if (!store_->Save()) Log::Line("store: the last save failed; progress since the last save is lost");
+  if (!store_->Save()) {
+    Log::Line("store: the last save failed; progress since the last save is lost");
+    if (exitCode == 0) exitCode = kExitSaveFailed;
+  }
   return exitCode;
 }
 
@@ -135,15 +141,17 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
   CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
   cli.set_version_flag("--version", BuildInfo::VersionLine());
-  std::int64_t frames = 0;
-  double seconds = 0;
+  std::string frames, seconds;
   std::string dataDir;
   std::string screenshot;
   cli.add_flag("--headless", o.headless, "run without a window or audio, at 1/60 s frames");
   cli.add_option("--scene", o.scene, "the first scene")->capture_default_str();
-  auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::PositiveNumber);
-  auto* secondsOpt =
-      cli.add_option("--seconds", seconds, "stop after S seconds of running time")->check(CLI::PositiveNumber);
+  auto* framesOpt = cli.add_option("--frames", frames, "stop after N frames")->check(CLI::Validator(
+      [](std::string& s) { return ParseFrameLimit(s) ? std::string() : FrameLimitRule(); }, "N"));
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "stop after S seconds of running time")
+                         ->check(CLI::Validator(
+                             [](std::string& s) { return ParseSecondsLimit(s) ? std::string() : SecondsLimitRule(); },
+                             "S"));
   cli.add_option("--data-dir", dataDir, "folder of the save and the log");
   cli.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
   cli.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(320, 16384))->capture_default_str();
@@ -166,11 +174,12 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   } catch (const CLI::CallForVersion& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "tallgrass: " << e.what() << " (see --help)\n";
+    // One short line, whatever was typed.
+    std::cerr << "tallgrass: " << std::string(e.what()).substr(0, 200) << " (see --help)\n";
     return 2;
   }
-  if (*framesOpt) o.frames = frames;
-  if (*secondsOpt) o.seconds = seconds;
+  if (*framesOpt) o.frames = ParseFrameLimit(frames);
+  if (*secondsOpt) o.seconds = ParseSecondsLimit(seconds);
   o.dataDir = dataDir;
   o.screenshot = screenshot;
   o.ads = ads == "on";
