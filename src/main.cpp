@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "hunt/AutoPlayer.h"
 #include "menus/MissionLaunch.h"
+#include "state/GameSettings.h"
 
 namespace {
 struct GameFlags {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     return true;
   };
   ext.started = [flags](engine::Application& app) {
+    GameSettings::Apply();
     if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
     if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
   };

@@ -5,6 +5,7 @@
 #include "engine/ui/UiTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "state/GameSettings.h"
 
 namespace {
 const bool registered = engine::Register<GamePlayUIManager>("GamePlayUIManager", [](engine::TypeBuilder<GamePlayUIManager>& t) {
@@ -43,6 +44,10 @@ void GamePlayUIManager::updateRemainingBullets(int clipSize, int remainingBullet
 
 void GamePlayUIManager::ChangeCrossHair_OnChangeCrossHair(bool isTarget) {
   if (!crossHairImage) return;
-  crossHairImage->sprite = engine::UiTexture(isTarget ? enemySprite : nonEnemySprite);
-  crossHairImage->color = isTarget ? engine::Color::Red() : engine::Color::White();
+  // On target: the written red, or the player's choice of a colour and shape that stands out
+  // from the white idle crosshair for colour-blind players.
+  const GameSettings::Rgba c = GameSettings::OnTargetColor();
+  crossHairImage->sprite =
+      engine::UiTexture(isTarget ? GameSettings::OnTargetSprite(enemySprite) : nonEnemySprite);
+  crossHairImage->color = isTarget ? engine::Color(c.r, c.g, c.b, c.a) : engine::Color::White();
 }
