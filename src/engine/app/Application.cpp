@@ -37,7 +37,8 @@ std::filesystem::path DataFolder(const std::filesystem::path& given) {
   return std::filesystem::current_path() / "tallgrass-data";
 }
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
+Application::Application(AppOptions options)
+    : options_(std::move(options)), frameCap_(options_.fpsCap) {
   const std::filesystem::path data = DataFolder(options_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
@@ -128,7 +129,11 @@ int Application::Run() {
     ++framesRun_;
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && Time::unscaledTime() + 1e-6 >= *options_.seconds) break;
+    if (!options_.headless) frameCap_.EndFrame(*runtime_, *store_);
   }
+  if (!options_.headless && Time::unscaledTime() > 0)
+    Log::Write("window: ", framesRun_, " frames in ", Time::unscaledTime(), " s, cap ",
+               frameCap_.fps(*store_), " per second (0: none)");
   for (auto& f : atExit) f();
   if (!store_->Save()) {
     Log::Line("store: the last save failed; progress since the last save is lost");
@@ -154,9 +159,18 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
                              "S"));
   cli.add_option("--data-dir", dataDir, "folder of the save and the log");
   cli.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
-  cli.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(320, 16384))->capture_default_str();
-  cli.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(200, 16384))->capture_default_str();
-  cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+  auto* widthOpt = cli.add_option("--width", o.width, "window width in pixels")
+                       ->check(CLI::Range(320, 16384))
+                       ->capture_default_str();
+  auto* heightOpt = cli.add_option("--height", o.height, "window height in pixels")
+                        ->check(CLI::Range(200, 16384))
+                        ->capture_default_str();
+  auto* fullscreenOpt = cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+  int fpsCap = FrameCap::kDefault;
+  auto* fpsCapOpt =
+      cli.add_option("--fps-cap", fpsCap,
+                     "frames per second at most in a window, 0 for unlimited (default: the setting, 60)")
+          ->check(CLI::Range(0, FrameCap::kMaxFps));
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
   std::string assets;
   cli.add_option("--assets", assets, "the game's data folder (default: ../share/tallgrass from the executable)");
@@ -179,6 +193,9 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     return 2;
   }
   if (*framesOpt) o.frames = ParseFrameLimit(frames);
+  o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
+  o.fullscreenGiven = fullscreenOpt->count() > 0;
+  if (*fpsCapOpt) o.fpsCap = fpsCap;
   if (*secondsOpt) o.seconds = ParseSecondsLimit(seconds);
   o.dataDir = dataDir;
   o.screenshot = screenshot;
