@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/io/Resources.h"
 #include "hunt/AutoPlayer.h"
 #include "menus/MissionLaunch.h"
 #include "ui/FrameTimeOverlay.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     // Until the menus exist, a plain start goes straight into the first mission rather than
     // failing on a missing loading scene.
     const bool plainStart = o.scene == "Loading" && flags->level == 0;
-    if (plainStart && !std::filesystem::exists(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "scenes" / "Loading.json"))
+    if (plainStart && !std::filesystem::exists(engine::Resources::AssetsDir() / "scenes" / "Loading.json"))
       flags->level = 1;
     if (flags->level > 0) o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
     return true;

@@ -1,8 +1,8 @@
-# Runs both generators twice into fresh folders and fails if any file differs.
+# Runs every generator twice into fresh folders and fails if any file differs.
 foreach(run a b)
   file(REMOVE_RECURSE "${WORK}/${run}")
   file(MAKE_DIRECTORY "${WORK}/${run}")
-  foreach(tool "${SOUNDS}" "${TEXTURES}")
+  foreach(tool "${SOUNDS}" "${TEXTURES}" "${MOVIE}")
     execute_process(COMMAND "${tool}" "${WORK}/${run}" RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${tool} failed (${rc})")

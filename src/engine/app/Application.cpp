@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/app/BuildInfo.h"
+#include "engine/app/DataPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -13,15 +15,6 @@
 #include "engine/io/Store.h"
 #include "engine/services/AdService.h"
 
-#ifndef TALLGRASS_ASSETS_DIR
-#define TALLGRASS_ASSETS_DIR "assets"
-#endif
-#ifndef TALLGRASS_GENERATED_DIR
-#define TALLGRASS_GENERATED_DIR "generated"
-#endif
-#ifndef TALLGRASS_VERSION
-#define TALLGRASS_VERSION "0.0.0"
-#endif
 
 namespace engine {
 namespace {
@@ -47,8 +40,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
   Log::OpenFile(data / "tallgrass.log");
-  if (Resources::Roots().empty())
-    Resources::SetRoots({TALLGRASS_ASSETS_DIR, TALLGRASS_GENERATED_DIR});
+  if (Resources::Roots().empty()) DataPaths::Use({});
   Time::Reset();
   Random::Seed(options_.seed);
   store_ = std::make_unique<Store>(data);
@@ -142,7 +134,7 @@ int Application::Run() {
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
   CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
-  cli.set_version_flag("--version", std::string("tallgrass ") + TALLGRASS_VERSION);
+  cli.set_version_flag("--version", BuildInfo::VersionLine());
   std::int64_t frames = 0;
   double seconds = 0;
   std::string dataDir;
@@ -158,6 +150,8 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   cli.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(200, 16384))->capture_default_str();
   cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
+  std::string assets;
+  cli.add_option("--assets", assets, "the game's data folder (default: ../share/tallgrass from the executable)");
   if (extension.define) extension.define(cli);
   std::string ads = "on";
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
@@ -181,6 +175,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   o.screenshot = screenshot;
   o.ads = ads == "on";
   AdService::SetShowAds(o.ads);
+  if (!DataPaths::Use(assets)) return 1;
 
   if (extension.apply && !extension.apply(o)) return 2;
 
