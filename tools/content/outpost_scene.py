@@ -149,7 +149,7 @@ areas = [
     area("Riflemen", 0, "Poachers/Rifleman", "Rifleman", (0, CAMP_Z + 6), rifle_paths,
          4, 4 if args.bench else 2, *first),
     area("RocketMen", 1, "Poachers/RocketMan", "RocketMan", (0, CAMP_Z + 8), rocket_paths,
-         2, 2 if args.bench else 1, first[0] + 4, first[1] + 6),
+         2, 2 if args.bench else 1, first[0] + 4, first[1] + 6, overrides=shake),
     area("Deer", 0, "Animals/Deer", "Deer", (-90, 130), [
         [(-90, 130), (-45, 138), (0, 132), (45, 140), (90, 134)],
         [(95, 150), (50, 146), (0, 153), (-50, 147), (-95, 155)]], 2, 2, 5, 9),
