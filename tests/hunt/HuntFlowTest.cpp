@@ -476,6 +476,8 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
           break;
         case TargetVanishes:
           engine::Destroy(&target->gameObject());
+          h.StepSeconds(0.1);  // a few physics steps
+          EXPECT_FALSE(GameConstants::isSlowMotionBullet);
           break;
         case Wait:
           h.StepSeconds(s.seconds);
