@@ -53,8 +53,10 @@ void Bullet::Start() {
 void Bullet::FixedUpdate() {
   if (isDestroyMe) return;
   // A target that vanished in flight (its spawn area took it away) still ends the shot: the
-  // kill was counted when it was fired, and the hunt must be judged.
+  // kill was counted when it was fired, and the hunt must be judged. No death will end the
+  // slow motion, so the strike does.
   if (!targetEnemy) {
+    GameConstants::isSlowMotionBullet = false;
     CollisionDetected();
     return;
   }

@@ -307,9 +307,9 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   h.Step();
   EXPECT_TRUE(b->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true).empty());
   EXPECT_NE(b->gameObject().GetComponentInChildren<engine::Camera>(), nullptr);
-  const engine::Color text =
-      h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>()->color;
-  EXPECT_EQ(glm::vec3(text.r, text.g, text.b), glm::vec3(1, 1, 1));
+  const engine::TextMesh& text =
+      *h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>();
+  EXPECT_EQ(glm::vec3(text.color.r, text.color.g, text.color.b), glm::vec3(1, 1, 1));
   h.StepSeconds(1.9);
   EXPECT_FALSE(GameConstants::isGameOver);
   h.StepSeconds(0.2);
@@ -476,6 +476,8 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
           break;
         case TargetVanishes:
           engine::Destroy(&target->gameObject());
+          h.StepSeconds(0.1);  // a few physics steps
+          EXPECT_FALSE(GameConstants::isSlowMotionBullet);
           break;
         case Wait:
           h.StepSeconds(s.seconds);
