@@ -33,6 +33,7 @@ endif()
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION share/tallgrass/assets)
 install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/Sound" "${TALLGRASS_GENERATED_DIR}/Images"
         DESTINATION share/tallgrass/generated)
+install(FILES "${TALLGRASS_GENERATED_DIR}/OrvSplash.mp4" DESTINATION share/tallgrass/generated)
 install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/icons/" DESTINATION share/icons)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/tallgrass.desktop" DESTINATION share/applications)
 
