@@ -44,10 +44,11 @@ void GamePlayUIManager::updateRemainingBullets(int clipSize, int remainingBullet
 
 void GamePlayUIManager::ChangeCrossHair_OnChangeCrossHair(bool isTarget) {
   if (!crossHairImage) return;
-  // On target: the written red, or the player's choice of a colour and shape that stands out
-  // from the white idle crosshair for colour-blind players.
+  // Raised every frame: the picture changes only when the answer does. On target it is the
+  // written red, or the player's choice of a colour and shape that colour-blind players tell
+  // from the white idle crosshair.
+  const std::string want = isTarget ? GameSettings::OnTargetSprite(enemySprite) : nonEnemySprite;
+  if (crossHairImage->sprite.path() != want) crossHairImage->sprite = engine::UiTexture(want);
   const GameSettings::Rgba c = GameSettings::OnTargetColor();
-  crossHairImage->sprite =
-      engine::UiTexture(isTarget ? GameSettings::OnTargetSprite(enemySprite) : nonEnemySprite);
   crossHairImage->color = isTarget ? engine::Color(c.r, c.g, c.b, c.a) : engine::Color::White();
 }

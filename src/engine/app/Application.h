@@ -18,6 +18,11 @@ namespace engine {
 
 class Store;
 
+// The exit code of a run whose final save failed (1: the game could not start; 2: bad flags).
+inline constexpr int kExitSaveFailed = 3;
+// The notice the player sees, once, when progress cannot be saved.
+inline constexpr const char* kSaveFailedNotice = "Progress cannot be saved";
+
 struct AppOptions {
   bool headless = false;
   std::string scene = "Loading";        // the first scene
@@ -60,7 +65,7 @@ class Application {
   // The second half: the first scene of the options.
   bool LoadFirstScene();
   // Runs frames until the frame or time limit, or a quit; saves the store; returns the exit
-  // code.
+  // code (kExitSaveFailed when that save failed).
   int Run();
   // One frame of `realDelta` seconds of wall time (headless runs pass 1/60).
   void Frame(float realDelta);

@@ -16,15 +16,16 @@ namespace engine {
 namespace {
 const bool registered = Register<Terrain>("Terrain", [](TypeBuilder<Terrain>& t) {
   t.Field("size", &Terrain::size);
-  t.Field("resolution", &Terrain::resolution);
+  t.Field("resolution", &Terrain::resolution, 1, 1024);
   t.Field("heightAmplitude", &Terrain::heightAmplitude);
   t.Field("noiseScale", &Terrain::noiseScale);
-  t.Field("octaves", &Terrain::octaves);
+  t.Field("octaves", &Terrain::octaves, 1, 16);
   t.Field("seed", &Terrain::seed);
   t.Field("colors", &Terrain::colors);
   t.Field("colorNoise", &Terrain::colorNoise);
   t.Field("textureTileSize", &Terrain::textureTileSize);
   t.Field("flatRadius", &Terrain::flatRadius);
+  t.Field("basins", &Terrain::basins);
 });
 const bool registeredSnap = Register<SnapToTerrain>(
     "SnapToTerrain",
@@ -55,7 +56,12 @@ const std::array<Vec2, 256>& Gradients() {
 
 // Gradient noise in about -1..1.
 float Noise(float x, float y, int seed) {
-  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+  // A cell index for any input: beyond the int range (or not finite) the noise is flat.
+  auto cell = [](float v) {
+    const float f = std::floor(v);
+    return std::fabs(f) < 1e9f ? static_cast<int>(f) : 0;
+  };
+  const int xi = cell(x), yi = cell(y);
   const float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
   const auto& table = Gradients();
   auto grad = [&](int gx, int gy, float dx, float dy) {
@@ -71,8 +77,10 @@ float Noise(float x, float y, int seed) {
 
 float Fractal(float x, float y, int octaves, int seed) {
   float sum = 0, amp = 1, norm = 0;
-  for (int o = 0; o < std::max(octaves, 1); ++o) {
-    sum += amp * Noise(x, y, seed + o * 101);
+  // Octaves as the loader bounds them, whoever set the field; seeds wrap, never overflow.
+  const int n = std::clamp(octaves, 1, 16);
+  for (int o = 0; o < n; ++o) {
+    sum += amp * Noise(x, y, static_cast<int>(static_cast<std::uint32_t>(seed) + 101u * static_cast<std::uint32_t>(o)));
     norm += amp;
     amp *= 0.5f;
     x *= 2.03f;
@@ -118,19 +126,27 @@ float Terrain::RawHeight(float x, float z) const {
     const float keep = 0.25f + 0.75f * ramp * ramp * (3 - 2 * ramp);
     h = Lerp(centre, h, keep);
   }
+  for (const Vec4& b : basins) {
+    const float dx = x - b.x, dz = z - b.y, rr = b.z * b.z, d2 = dx * dx + dz * dz;
+    if (d2 >= rr || rr <= 0) continue;
+    const float t = 1 - std::sqrt(d2 / rr);
+    h -= b.w * t * t * (3 - 2 * t);
+  }
   return h;
 }
 
 std::shared_ptr<Mesh> Terrain::BuildMesh() const {
   using Key = std::tuple<float, float, int, float, float, int, int, float, float, float,
-                         std::vector<float>>;
+                         std::vector<float>, std::vector<float>>;
   static std::map<Key, std::weak_ptr<Mesh>> cache;
   const int n = std::clamp(resolution, 1, 1024);
   std::vector<float> cols;
   for (const Color& c : colors) cols.insert(cols.end(), {c.r, c.g, c.b, c.a});
+  std::vector<float> hollows;
+  for (const Vec4& b : basins) hollows.insert(hollows.end(), {b.x, b.y, b.z, b.w});
   const Key key{size.x,          size.y,     n,    heightAmplitude,
                 noiseScale,      octaves,    seed, colorNoise,
-                textureTileSize, flatRadius, cols};
+                textureTileSize, flatRadius, cols, hollows};
   if (auto it = cache.find(key); it != cache.end())
     if (auto m = it->second.lock()) return m;
 
