@@ -54,7 +54,8 @@ def P(*parts): return '/'.join((H,) + parts)
 hud_buttons_target = P('GamePlay')
 def hub(op):  # GamePlayUIManager.ButtonDown/ButtonUp with the sender
   return [{"target": hud_buttons_target, "operation": "GamePlayUIManager." + op}]
-hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0}], [
+hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0,
+                   "navigation": False}], [
   # Under everything else: drags anywhere turn the view.
   {"prefab": "Controls/DragSurface", "name": "DragSurface"},
   # The scope picture with black bars beside it on wide screens.
