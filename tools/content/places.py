@@ -66,12 +66,12 @@ PLACES = {
     ),
     "savanna": dict(
         title="Dry savanna",
-        settings={"ambientColor": [0.62, 0.56, 0.48], "fogMode": "linear", "fogColor": [0.86, 0.78, 0.62],
+        settings={"ambientColor": [0.5, 0.46, 0.4], "fogMode": "linear", "fogColor": [0.86, 0.78, 0.62],
                   "fogStart": 70, "fogEnd": 480, "skyTopColor": [0.36, 0.55, 0.78],
                   "skyHorizonColor": [0.93, 0.84, 0.66], "skyGroundColor": [0.66, 0.56, 0.38]},
-        sun={"rotation": [62, 200, 0], "color": [1.0, 0.9, 0.72], "intensity": 1.15},
+        sun={"rotation": [58, 25, 0], "color": [1.0, 0.9, 0.72], "intensity": 1.0},
         terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 9, "noiseScale": 210, "octaves": 4,
-                 "seed": 11, "flatRadius": 140, "colors": ["#9c8a4a", "#b9a256", "#cdb66a", "#c2a45c", "#a88e58"],
+                 "seed": 11, "flatRadius": 140, "colors": ["#8a7440", "#9c8646", "#a8904c", "#9a7c46", "#8a6e44"],
                  "colorNoise": 0.6},
         layers=[(["Nature/Acacia"], 34, "backdrop", (0.9, 1.5)),
                 (["Nature/Acacia"], 10, "sides", (0.9, 1.4)),
@@ -118,12 +118,12 @@ PLACES = {
     ),
     "farmland": dict(
         title="Fenced farmland",
-        settings={"ambientColor": [0.56, 0.55, 0.55], "fogMode": "linear", "fogColor": [0.84, 0.82, 0.76],
+        settings={"ambientColor": [0.5, 0.5, 0.5], "fogMode": "linear", "fogColor": [0.84, 0.82, 0.76],
                   "fogStart": 90, "fogEnd": 600, "skyTopColor": [0.28, 0.5, 0.82],
                   "skyHorizonColor": [0.86, 0.86, 0.82], "skyGroundColor": [0.56, 0.55, 0.42]},
-        sun={"rotation": [48, 215, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.1},
+        sun={"rotation": [46, 35, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.0},
         terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 10, "noiseScale": 240, "octaves": 3,
-                 "seed": 41, "flatRadius": 150, "colors": ["#6f8a36", "#a6a04a", "#cbb765", "#8e9a42", "#b9a85a"],
+                 "seed": 41, "flatRadius": 150, "colors": ["#5a7430", "#86843c", "#9c8e48", "#6e7e38", "#8e8244"],
                  "colorNoise": 0.9},
         layers=[(["Nature/OakTree", "Nature/Bush"], 40, "backdrop", (0.9, 1.5)),
                 (["Nature/HayBale"], 14, "sides", (0.9, 1.2)),
@@ -135,10 +135,10 @@ PLACES = {
     ),
     "evening": dict(
         title="Late-season evening",
-        settings={"ambientColor": [0.42, 0.36, 0.4], "fogMode": "linear", "fogColor": [0.74, 0.52, 0.42],
+        settings={"ambientColor": [0.46, 0.4, 0.42], "fogMode": "linear", "fogColor": [0.74, 0.52, 0.42],
                   "fogStart": 60, "fogEnd": 420, "skyTopColor": [0.2, 0.22, 0.42],
                   "skyHorizonColor": [0.96, 0.6, 0.36], "skyGroundColor": [0.36, 0.28, 0.24]},
-        sun={"rotation": [14, 140, 0], "color": [1.0, 0.68, 0.42], "intensity": 1.0},
+        sun={"rotation": [14, 70, 0], "color": [1.0, 0.68, 0.42], "intensity": 1.05},
         terrain={"size": [760, 760], "resolution": 160, "heightAmplitude": 20, "noiseScale": 150, "octaves": 5,
                  "seed": 52, "flatRadius": 140, "colors": ["#5d5a2c", "#7a6a30", "#8e6f36", "#7a5a34", "#6a5a40"],
                  "colorNoise": 0.5},
@@ -191,24 +191,35 @@ def fence_lines(m, lanes):
     return [lo + (hi - lo) * (i + 1) / (m.hurdles + 1) for i in range(m.hurdles)]
 
 
+FENCE_SKEW = 35  # degrees between a fence line and the line of sight along it
+
+
 def fences(m, lanes, bearings):
-    """A post-and-rail fence along each bearing, running away from the stand across every lane, a
-    hurdle where a lane crosses it: from the stand the line recedes across the field and the deer
-    clear it side-on."""
+    """A post-and-rail fence through each bearing, running away from the stand across every lane
+    but turned FENCE_SKEW degrees off the line of sight, a hurdle where a lane crosses it: from the
+    stand the fence shows its rails as it recedes across the field, and the deer clear it nearly
+    side-on."""
     hurdles, sections = [], []
     radii = [l.radius for l in lanes]
-    r0, r1 = min(radii) - 9, max(radii) + 9
+    mid = sum(radii) / len(radii)
     for fi, b in enumerate(bearings):
-        yaw = b - 90  # the section's long axis (local x) along the bearing
-        for li, rad in enumerate(radii):
-            x, z = at(rad, b)
-            hurdles.append(place("Hurdle", f"Hurdle{fi + 1}_{li + 1}", x, z, 1, yaw))
-        s = r0
-        i = 0
-        while s <= r1:
-            if all(abs(s - rad) > 3.3 for rad in radii):
-                x, z = at(s, b)
-                sections.append(place("Nature/FenceSection", f"Fence{fi + 1}_{i}", x, z, 1, yaw))
+        skew = FENCE_SKEW if fi % 2 == 0 else -FENCE_SKEW
+        heading = math.radians(b + skew)
+        u = (math.sin(heading), math.cos(heading))
+        cx, cz = at(mid, b)
+        # Where the line C + s u meets each lane's circle around the stand: the root near C.
+        along = mid * math.cos(math.radians(skew))
+        crossings = []
+        for rad in radii:
+            s = -along + math.sqrt(along * along - (mid * mid - rad * rad))
+            crossings.append(s)
+        yaw = b + skew - 90  # the section's long axis (local x) along the line
+        for li, s in enumerate(crossings):
+            hurdles.append(place("Hurdle", f"Hurdle{fi + 1}_{li + 1}", cx + s * u[0], cz + s * u[1], 1, yaw))
+        s, i = min(crossings) - 11, 0
+        while s <= max(crossings) + 11:
+            if all(abs(s - c) > 3.3 for c in crossings):
+                sections.append(place("Nature/FenceSection", f"Fence{fi + 1}_{i}", cx + s * u[0], cz + s * u[1], 1, yaw))
                 i += 1
             s += 4.4
     return hurdles, sections
@@ -293,7 +304,7 @@ class Lake:
         return cx + rr * math.cos(a), cz + rr * math.sin(a)
 
     def basins(self, terrain_pos):
-        return [[round(cx - terrain_pos[0], 2), round(cz - terrain_pos[2], 2), self.width + 5, 3.2]
+        return [[round(cx - terrain_pos[0], 2), round(cz - terrain_pos[2], 2), self.width + 8, 2.8]
                 for cx, cz in self.centres]
 
     def surface(self):
