@@ -51,3 +51,12 @@ bool LevelSelectionTable::MissesCompletionTime(int row, int secondsLeft) {
   const int bound = (timeMinutes[row] - minutesToKill[row]) * 60 + (timeSeconds[row] - secondsToKill[row]);
   return secondsLeft < bound;
 }
+
+std::string LevelSelectionTable::RequiredRifle(int row) {
+  switch (row + 1) {
+    case 15: return "Hawk";
+    case 16: return "MK11";
+    case 17: return "Mini";
+    default: return "";
+  }
+}

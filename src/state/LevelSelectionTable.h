@@ -25,4 +25,6 @@ class LevelSelectionTable {
   static int TimeLimitSeconds(int row) { return timeMinutes[row] * 60 + timeSeconds[row]; }
   // True when the completion-time rule fails with `secondsLeft` on the clock at the last kill.
   static bool MissesCompletionTime(int row, int secondsLeft);
+  // The rifle a mission must be won with (its objective names it), or empty when any will do.
+  static std::string RequiredRifle(int row);
 };

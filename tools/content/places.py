@@ -360,7 +360,8 @@ def build_scene(m, species_prefab, species_root):
                  "components": [{"type": "MeshRenderer", "mesh": "terrain", "color": "#ffffff"}, terrain]})
     if water:
         objs.append(water.surface())
-    objs.append({"name": "Props", "children": props(p, m, lanes, rnd, water)})
+    # The group is named after the place, so a scene tells where it is (benchmarks read it).
+    objs.append({"name": p["title"], "children": props(p, m, lanes, rnd, water)})
     bearings = fence_lines(m, lanes)
     hurdles, sections = fences(m, lanes, bearings)
     if sections:
