@@ -75,10 +75,10 @@ TABLE = [
 
 
 def compact(doc):
-    """JSON with short number lists on one line."""
-    text = json.dumps(doc, indent=1)
-    return re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
-                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text) + "\n"
+    """JSON without spaces, one placed prefab or path point a line: small to ship, and a change
+    of one prop is one line of a diff."""
+    text = json.dumps(doc, separators=(",", ":"))
+    return re.sub(r'(?=\{"(prefab|name)":)', "\n", text) + "\n"
 
 
 def write_look_limits():
@@ -87,7 +87,10 @@ def write_look_limits():
     for c in doc["objects"][0]["components"]:
         if c["type"] == "SmoothMouseLook":
             c["constraint"] = [m.look for m in TABLE]
-    path.write_text(compact(doc))
+    text = json.dumps(doc, indent=1)
+    # One mission's limits a line.
+    text = re.sub(r"\[\s*(-?\d+),\s*(-?\d+),\s*(-?\d+),\s*(-?\d+)\s*\]", r"[\1, \2, \3, \4]", text)
+    path.write_text(text + "\n")
 
 
 def markdown():

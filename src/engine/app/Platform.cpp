@@ -12,7 +12,9 @@
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppInfo.h"
+#include "engine/services/MoviePlayer.h"
 #include "engine/services/PlatformHelper.h"
+#include "engine/services/ScreenshotKey.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 
@@ -38,7 +40,9 @@ bool InstallPlatform(Application& app) {
   rt.Add(std::make_unique<Analytics>(rt.dataDir));
   rt.Add(std::make_unique<AdService>(
       AdConfig::Load(Resources::AssetsDir() / "config" / "ads.json", AppInfo::identifier())));
+  rt.Add(std::make_unique<MoviePlayer>());
   rt.Add(std::make_unique<PlatformHelper>());
+  rt.Add(std::make_unique<ScreenshotKey>());
   return InstallRenderer(app, window);
 }
 
