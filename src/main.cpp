@@ -25,16 +25,12 @@ int main(int argc, char** argv) {
   ext.define = [flags](CLI::App& cli) {
     cli.add_option("--level", flags->level, "start mission N (1 to 25) as the menus would")
         ->check(CLI::Range(1, 25));
-    cli.add_option("--rifle", flags->rifle,
-                   "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
+    cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
-    cli.add_flag("--autoplay", flags->autoplay,
-                 "play the mission automatically through the controls");
-    cli.add_flag(
-        "--outpost", flags->outpost,
-        "hunt the poachers' camp (scene Outpost) as mission --level (default 5) would be played");
-    cli.add_flag("--show-fps", flags->showFps,
-                 "show the frame-time overlay (F3 shows or hides it)");
+    cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+    cli.add_flag("--outpost", flags->outpost,
+                 "hunt the poachers' camp (scene Outpost) as mission --level (default 5) would be played");
+    cli.add_flag("--show-fps", flags->showFps, "show the frame-time overlay (F3 shows or hides it)");
   };
   ext.apply = [flags](engine::AppOptions& o) {
     if (MissionLaunch::WeaponIndex(flags->rifle) < 0) {
@@ -46,17 +42,14 @@ int main(int argc, char** argv) {
     // Until the menus exist, a plain start goes straight into the first mission rather than
     // failing on a missing loading scene.
     const bool plainStart = o.scene == "Loading" && flags->level == 0;
-    if (plainStart &&
-        !std::filesystem::exists(engine::Resources::AssetsDir() / "scenes" / "Loading.json"))
+    if (plainStart && !std::filesystem::exists(engine::Resources::AssetsDir() / "scenes" / "Loading.json"))
       flags->level = 1;
-    if (flags->level > 0)
-      o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
+    if (flags->level > 0) o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
     return true;
   };
   ext.started = [flags](engine::Application& app) {
     app.runtime().Add(std::make_unique<FrameTimeOverlay>(flags->showFps));
-    if (flags->level > 0)
-      MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
+    if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
     if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
   };
   return engine::RunMain(argc, argv, ext);
