@@ -285,7 +285,7 @@ void FPS::PauseButton_OnClick(GameObject*) {
     engine::Log::Line("showAdsOnGamePause () => Pause");
     AdsUtility::showAd(3);
   }
-  Prefs::SetInt(PrefKeys::AdCountPause, count + 1);
+  Prefs::SetInt(PrefKeys::AdCountPause, SaturatingAdd(count, 1));
   PlayButtonClick();
   GameConstants::isGamePaused = true;
   if (gamePauseDialog) gamePauseDialog->Show();
@@ -325,8 +325,8 @@ void FPS::HomeButton_OnClick(GameObject*) {
   if (gamePauseDialog) gamePauseDialog->gameObject().SetActive(false);
   GameConstants::Reset();
   PlayButtonClick();
-  Prefs::SetInt(PrefKeys::ad_flag, Prefs::GetInt(PrefKeys::ad_flag, 0) + 1);
-  Prefs::SetInt(PrefKeys::rateus, Prefs::GetInt(PrefKeys::rateus, 0) + 1);
+  Prefs::SetInt(PrefKeys::ad_flag, SaturatingAdd(Prefs::GetInt(PrefKeys::ad_flag, 0), 1));
+  Prefs::SetInt(PrefKeys::rateus, SaturatingAdd(Prefs::GetInt(PrefKeys::rateus, 0), 1));
   Prefs::Save();
   engine::SceneManager::LoadScene("MainMenu");
 }
@@ -411,7 +411,7 @@ void FPS::StartLoadingWeapon(int) {
 void FPS::displayAd() {
   const int count = Prefs::GetInt(PrefKeys::AdCount, 0);
   if (count > 0 && count % 2 == 0) AdsUtility::showAd(2);
-  Prefs::SetInt(PrefKeys::AdCount, count + 1);
+  Prefs::SetInt(PrefKeys::AdCount, SaturatingAdd(count, 1));
 }
 
 // ---- shot resolution ---------------------------------------------------------------------
@@ -625,7 +625,7 @@ void FPS::MissionSuccessfull() {
   huntEnd_ = HuntEnd::Over;
   engine::Analytics::DesignEvent("User_Completed_" + Level());
   ClosePauseForResults();
-  GameConstants::totalCash += GameConstants::currentObjectivePrice;
+  GameConstants::totalCash = SaturatingAdd(GameConstants::totalCash, GameConstants::currentObjectivePrice);
   GameConstants::isGameOver = true;
   if (gameOverDialog) {
     gameOverDialog->Show(true);

@@ -97,7 +97,7 @@ void Weapon::Update() {
 void Weapon::Fire() {
   --bulletsLeft;
   cooldown_ = timeBetweenShots;
-  kick_ += recoilKick;
+  kick_ += recoilKick * (Runtime::HasCurrent() ? Runtime::Current().shakeScale : 1.0f);
   OnBulletsUpdate.Raise(magazineSize, bulletsLeft);
   OnFireOneShot.Raise();
   if (ParticleSystem* flash = muzzleFlash.get()) flash->Play();
