@@ -2,23 +2,25 @@
 // in active play with live animals on its paths, headless.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "hunt/AutoPlayer.h"
 #include "hunt/FPS.h"
 #include "menus/MissionLaunch.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
-#include "engine/tween/Tween.h"
 
 namespace {
 
 struct Mission {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
   std::unique_ptr<engine::Application> app;
   explicit Mission(int animals) {
     engine::Log::SetQuiet(true);
@@ -55,9 +57,51 @@ struct Mission {
 void BM_Level1Frame(benchmark::State& state) {
   Mission m(static_cast<int>(state.range(0)));
   for (auto _ : state) m.app->Frame(1.0f / 60);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The whole first mission, headless, played by the automatic player as `tallgrass --headless
+// --level 1 --autoplay` does: simulated frames per second of the frame loop (start-up and
+// tear-down left out). Run on one core: taskset -c N bench_level --benchmark_filter=Autoplay
+void BM_Level1Autoplay(benchmark::State& state) {
+  double seconds = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("tallgrass-bench-autoplay-" + std::to_string(std::random_device{}()));
+    {
+      engine::Log::SetQuiet(true);
+      engine::AppOptions o;
+      o.headless = true;
+      o.dataDir = data;
+      o.scene = "Level1";
+      engine::Application app(o);
+      app.SetUpPlatform();
+      MissionLaunch::PrepareMission(1, 0);
+      app.runtime().Add(std::make_unique<AutoPlayer>());
+      app.LoadFirstScene();
+      const auto start = std::chrono::steady_clock::now();
+      std::int64_t n = 0;
+      while (!app.runtime().quitRequested && n < 20000) {
+        app.Frame(1.0f / 60);
+        ++n;
+      }
+      const double s =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      state.SetIterationTime(s);
+      seconds += s;
+      frames += n;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frames_per_s"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+}
+BENCHMARK(BM_Level1Autoplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

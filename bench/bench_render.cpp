@@ -5,10 +5,9 @@
 //     fresh process.
 // Run: ./build/rel/bench/bench_render [--benchmark_repetitions=5]
 // The ratios of the medians are printed at the end.
+// ./build/rel/bench/bench_render --shots DIR writes screenshots of fixed moments instead.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
-#include "hunt/FPS.h"
 #include <epoxy/gl.h>
 #include <unistd.h>
 
@@ -29,6 +28,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "hunt/AutoPlayer.h"
+#include "hunt/FPS.h"
+#include "menus/MissionLaunch.h"
 #include "support/Xvfb.h"
 
 namespace {
@@ -215,8 +217,8 @@ BENCHMARK(BM_StartupShowcase)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_StartupLevel1(benchmark::State& state) {
   TempDir dir;
   for (auto _ : state)
-    state.SetIterationTime(TimeProcess({TALLGRASS_BINARY, "--level", "1", "--frames", "1", "--data-dir",
-                                        dir.path().string()}));
+    state.SetIterationTime(TimeProcess(
+        {TALLGRASS_BINARY, "--level", "1", "--frames", "1", "--data-dir", dir.path().string()}));
 }
 BENCHMARK(BM_StartupLevel1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -235,6 +237,54 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Pictures to compare by eye before and after a change, at fixed 1/60 s frames so that two
+// builds draw the same moments: the Showcase, the animal test scene, and Level1 played by the
+// automatic player (looking out, turning towards a deer, through the raised scope).
+int WriteShots(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  struct Shot {
+    const char* scene;
+    bool autoplay;
+    std::vector<std::pair<int, const char*>> at;  // frame, file name
+  };
+  const Shot shots[] = {
+      {"Showcase", false, {{60, "showcase"}}},
+      {"AnimalTest", false, {{60, "animaltest"}}},
+      {"Level1",
+       true,
+       {{20, "level1-objective"}, {150, "level1"}, {220, "level1-scope"}, {300, "level1-bullet"}}}};
+  int failures = 0;
+  for (const Shot& shot : shots) {
+    TempDir data;
+    engine::Log::SetQuiet(true);
+    engine::AppOptions o;
+    o.scene = shot.scene;
+    o.dataDir = data.path();
+    engine::Application app(o);
+    if (!app.SetUpPlatform()) return 1;
+    if (shot.autoplay) {
+      MissionLaunch::PrepareMission(1, 0);
+      app.runtime().Add(std::make_unique<AutoPlayer>());
+    }
+    if (!app.LoadFirstScene()) return 1;
+    auto* renderer = app.runtime().Get<engine::Renderer>();
+    renderer->SetCapture(true);
+    int frame = 0;
+    for (const auto& [n, name] : shot.at) {
+      while (frame < n) {
+        app.Frame(1.0f / 60);
+        ++frame;
+      }
+      const auto file = dir / (std::string(name) + ".png");
+      if (renderer->WriteScreenshot(file))
+        std::printf("%s\n", file.c_str());
+      else
+        ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,6 +295,7 @@ int main(int argc, char** argv) {
     w.Frame();
     return 0;
   }
+  const bool shots = argc > 2 && std::strcmp(argv[1], "--shots") == 0;
   std::unique_ptr<support::Xvfb> server;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -256,6 +307,7 @@ int main(int argc, char** argv) {
     ::setenv("DISPLAY", server->display().c_str(), 1);
   }
   ::setenv("SDL_VIDEODRIVER", "x11", 0);
+  if (shots) return WriteShots(argv[2]);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

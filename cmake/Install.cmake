@@ -3,7 +3,7 @@
 #
 #   bin/tallgrass                                  the game, stripped
 #   share/tallgrass/assets/                        scenes, prefabs, config (from assets/)
-#   share/tallgrass/generated/{Sound,Images}/      made by tools/ at build time
+#   share/tallgrass/generated/                     sounds, images, movies: made by tools/
 #   share/applications/tallgrass.desktop           the desktop menu's entry
 #   share/icons/hicolor/<N>x<N>/apps/tallgrass.png the icon, 16 to 512 pixels (tools/gen_icons)
 #   share/man/man6/tallgrass.6.gz                  the manual page (docs/tallgrass.6)
@@ -31,8 +31,8 @@ if(CMAKE_STRIP)
 endif()
 
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION share/tallgrass/assets)
-install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/Sound" "${TALLGRASS_GENERATED_DIR}/Images"
-        DESTINATION share/tallgrass/generated)
+install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/" DESTINATION share/tallgrass/generated
+        PATTERN icons EXCLUDE)
 install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/icons/" DESTINATION share/icons)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/tallgrass.desktop" DESTINATION share/applications)
 

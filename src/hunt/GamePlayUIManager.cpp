@@ -43,6 +43,8 @@ void GamePlayUIManager::updateRemainingBullets(int clipSize, int remainingBullet
 
 void GamePlayUIManager::ChangeCrossHair_OnChangeCrossHair(bool isTarget) {
   if (!crossHairImage) return;
-  crossHairImage->sprite = engine::UiTexture(isTarget ? enemySprite : nonEnemySprite);
+  // Raised every frame: the picture changes only when the answer does.
+  const std::string& want = isTarget ? enemySprite : nonEnemySprite;
+  if (crossHairImage->sprite.path() != want) crossHairImage->sprite = engine::UiTexture(want);
   crossHairImage->color = isTarget ? engine::Color::Red() : engine::Color::White();
 }

@@ -12,6 +12,7 @@
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppInfo.h"
+#include "engine/services/MoviePlayer.h"
 #include "engine/services/PlatformHelper.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
@@ -38,6 +39,7 @@ bool InstallPlatform(Application& app) {
   rt.Add(std::make_unique<Analytics>(rt.dataDir));
   rt.Add(std::make_unique<AdService>(
       AdConfig::Load(Resources::AssetsDir() / "config" / "ads.json", AppInfo::identifier())));
+  rt.Add(std::make_unique<MoviePlayer>());
   rt.Add(std::make_unique<PlatformHelper>());
   return InstallRenderer(app, window);
 }

@@ -16,10 +16,10 @@ namespace engine {
 namespace {
 const bool registered = Register<Terrain>("Terrain", [](TypeBuilder<Terrain>& t) {
   t.Field("size", &Terrain::size);
-  t.Field("resolution", &Terrain::resolution);
+  t.Field("resolution", &Terrain::resolution, 1, 1024);
   t.Field("heightAmplitude", &Terrain::heightAmplitude);
   t.Field("noiseScale", &Terrain::noiseScale);
-  t.Field("octaves", &Terrain::octaves);
+  t.Field("octaves", &Terrain::octaves, 1, 16);
   t.Field("seed", &Terrain::seed);
   t.Field("colors", &Terrain::colors);
   t.Field("colorNoise", &Terrain::colorNoise);
@@ -55,7 +55,12 @@ const std::array<Vec2, 256>& Gradients() {
 
 // Gradient noise in about -1..1.
 float Noise(float x, float y, int seed) {
-  const int xi = static_cast<int>(std::floor(x)), yi = static_cast<int>(std::floor(y));
+  // A cell index for any input: beyond the int range (or not finite) the noise is flat.
+  auto cell = [](float v) {
+    const float f = std::floor(v);
+    return std::fabs(f) < 1e9f ? static_cast<int>(f) : 0;
+  };
+  const int xi = cell(x), yi = cell(y);
   const float fx = x - static_cast<float>(xi), fy = y - static_cast<float>(yi);
   const auto& table = Gradients();
   auto grad = [&](int gx, int gy, float dx, float dy) {
@@ -71,8 +76,10 @@ float Noise(float x, float y, int seed) {
 
 float Fractal(float x, float y, int octaves, int seed) {
   float sum = 0, amp = 1, norm = 0;
-  for (int o = 0; o < std::max(octaves, 1); ++o) {
-    sum += amp * Noise(x, y, seed + o * 101);
+  // Octaves as the loader bounds them, whoever set the field; seeds wrap, never overflow.
+  const int n = std::clamp(octaves, 1, 16);
+  for (int o = 0; o < n; ++o) {
+    sum += amp * Noise(x, y, static_cast<int>(static_cast<std::uint32_t>(seed) + 101u * static_cast<std::uint32_t>(o)));
     norm += amp;
     amp *= 0.5f;
     x *= 2.03f;
