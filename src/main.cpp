@@ -8,6 +8,7 @@
 #include "hunt/AutoPlayer.h"
 #include "menus/MissionLaunch.h"
 #include "ui/FrameTimeOverlay.h"
+#include "state/GameSettings.h"
 
 namespace {
 struct GameFlags {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   };
   ext.started = [flags](engine::Application& app) {
     app.runtime().Add(std::make_unique<FrameTimeOverlay>(flags->showFps));
+    GameSettings::Apply();
     if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
     if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
   };

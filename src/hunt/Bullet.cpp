@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
+#include "hunt/HuntSeconds.h"
 #include "hunt/SoundSource.h"
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
@@ -50,7 +51,13 @@ void Bullet::Start() {
 }
 
 void Bullet::FixedUpdate() {
-  if (isDestroyMe || !targetEnemy) return;
+  if (isDestroyMe) return;
+  // A target that vanished in flight (its spawn area took it away) still ends the shot: the
+  // kill was counted when it was fired, and the hunt must be judged.
+  if (!targetEnemy) {
+    CollisionDetected();
+    return;
+  }
   transform().LookAt(targetEnemy->transform().position());
   auto* body = gameObject().GetComponent<engine::Rigidbody>();
   if (GameConstants::isGamePaused || GameConstants::isGameOver) {
@@ -129,8 +136,11 @@ void Bullet::CollisionDetected() {
 }
 
 engine::Routine Bullet::EnableFiring() {
-  co_await engine::WaitForSeconds{2};
-  if (FPS* p = player.get()) {
+  // The hand-over waits while the hunt is paused: the results come after Resume.
+  HuntSeconds wait(2);
+  do co_await engine::NextFrame{};
+  while (!wait.Over());
+  if (FPS* p = player.get(); p && !GameConstants::isGameOver) {
     p->SetFireEnable(true);
     p->MissionSuccessfull();
   }

@@ -48,6 +48,5 @@ int LevelSelectionTable::KillsRequired(int row) {
 
 bool LevelSelectionTable::MissesCompletionTime(int row, int secondsLeft) {
   if (minutesToKill[row] + secondsToKill[row] <= 0) return false;
-  const int bound = (timeMinutes[row] - minutesToKill[row]) * 60 + (timeSeconds[row] - secondsToKill[row]);
-  return secondsLeft < bound;
+  return secondsLeft < TimeLimitSeconds(row) - (minutesToKill[row] * 60 + secondsToKill[row]);
 }

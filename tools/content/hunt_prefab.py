@@ -259,20 +259,21 @@ hunt = {"objects": [obj(H, [], [
   rig, gameplay, hud, dialogs, dust])]}
 
 # ---------------------------------------------------------------- the slow-motion bullet
+# Child 1 is the camera and child 2 the trail; the visible meshes are children of the root
+# themselves, so that the strike, which removes every child carrying a mesh renderer, hides them.
 bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGravity": False, "isKinematic": False},
                                      {"type": "Bullet"}], [
-  obj("Mesh", [], [
-     mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
-     mesh("Tip", "cone", "#d08a4a", (0, 0, 0.018), (0.011, 0.016, 0.011), rot=(90,0,0), layer=0, lit=False)]),
+  mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
-     obj("HeadshotText", [{"type": "TextMesh", "text": "HEADSHOT!", "characterSize": 0.5, "color": [1, 0.82, 0.25, 0],
+     obj("HeadshotText", [{"type": "TextMesh", "text": "HEADSHOT!", "characterSize": 0.5, "color": [1, 1, 1, 0],
                            "outline": True, "bold": True, "faceCamera": True}], transform={"position": [0, 0.6, 7]}),
   ], active=False, transform={"position": [0.06, 0.035, -0.22]}),
   obj("Trail", [{"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "emissionRate": 60,
                  "startLifetime": 0.8, "startSpeed": 0.02, "spread": 5, "startSize": 0.025,
                  "startColor": [0.85, 0.85, 0.85, 0.35], "colorOverLife": [[1,1,1,0.5],[1,1,1,0]], "texture": "Images/Nature/Smoke"}],
       active=False),
+  mesh("Tip", "cone", "#d08a4a", (0, 0, 0.018), (0.011, 0.016, 0.011), rot=(90,0,0), layer=0, lit=False),
 ])]}
 
 blood = {"objects": [obj("impactBlood", [], [

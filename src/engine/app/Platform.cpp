@@ -14,6 +14,7 @@
 #include "engine/services/AppInfo.h"
 #include "engine/services/MoviePlayer.h"
 #include "engine/services/PlatformHelper.h"
+#include "engine/services/ScreenshotKey.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 
@@ -41,6 +42,7 @@ bool InstallPlatform(Application& app) {
       AdConfig::Load(Resources::AssetsDir() / "config" / "ads.json", AppInfo::identifier())));
   rt.Add(std::make_unique<MoviePlayer>());
   rt.Add(std::make_unique<PlatformHelper>());
+  rt.Add(std::make_unique<ScreenshotKey>());
   return InstallRenderer(app, window);
 }
 

@@ -47,6 +47,7 @@ class Renderer final : public System {
   void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
   // Keep a copy of every presented frame so the last one can be written at the end.
   void SetCapture(bool on) { capture_ = on; }
+  bool capture() const { return capture_; }
   // Writes the last captured frame as PNG; false (with a log line) when there is none.
   bool WriteScreenshot(const std::filesystem::path& file) const;
 

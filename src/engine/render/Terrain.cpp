@@ -25,6 +25,7 @@ const bool registered = Register<Terrain>("Terrain", [](TypeBuilder<Terrain>& t)
   t.Field("colorNoise", &Terrain::colorNoise);
   t.Field("textureTileSize", &Terrain::textureTileSize);
   t.Field("flatRadius", &Terrain::flatRadius);
+  t.Field("basins", &Terrain::basins);
 });
 const bool registeredSnap = Register<SnapToTerrain>(
     "SnapToTerrain",
@@ -125,19 +126,27 @@ float Terrain::RawHeight(float x, float z) const {
     const float keep = 0.25f + 0.75f * ramp * ramp * (3 - 2 * ramp);
     h = Lerp(centre, h, keep);
   }
+  for (const Vec4& b : basins) {
+    const float dx = x - b.x, dz = z - b.y, rr = b.z * b.z, d2 = dx * dx + dz * dz;
+    if (d2 >= rr || rr <= 0) continue;
+    const float t = 1 - std::sqrt(d2 / rr);
+    h -= b.w * t * t * (3 - 2 * t);
+  }
   return h;
 }
 
 std::shared_ptr<Mesh> Terrain::BuildMesh() const {
   using Key = std::tuple<float, float, int, float, float, int, int, float, float, float,
-                         std::vector<float>>;
+                         std::vector<float>, std::vector<float>>;
   static std::map<Key, std::weak_ptr<Mesh>> cache;
   const int n = std::clamp(resolution, 1, 1024);
   std::vector<float> cols;
   for (const Color& c : colors) cols.insert(cols.end(), {c.r, c.g, c.b, c.a});
+  std::vector<float> hollows;
+  for (const Vec4& b : basins) hollows.insert(hollows.end(), {b.x, b.y, b.z, b.w});
   const Key key{size.x,          size.y,     n,    heightAmplitude,
                 noiseScale,      octaves,    seed, colorNoise,
-                textureTileSize, flatRadius, cols};
+                textureTileSize, flatRadius, cols, hollows};
   if (auto it = cache.find(key); it != cache.end())
     if (auto m = it->second.lock()) return m;
 

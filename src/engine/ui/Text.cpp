@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Draw2D.h"
 
 namespace engine {
@@ -23,7 +24,8 @@ const bool registered = Register<Text>("Text", [](TypeBuilder<Text>& t) {
 
 TextStyle Text::StyleAt(const RectTransform::Placement& where) const {
   TextStyle s;
-  s.size = fontSize * std::fabs(where.scale.y);
+  s.size = fontSize * std::fabs(where.scale.y) *
+           (Runtime::HasCurrent() ? Runtime::Current().textScale : 1.0f);
   s.color = drawColor();
   const int a = static_cast<int>(alignment);
   s.align = static_cast<TextAlign>(a % 3);
