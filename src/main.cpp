@@ -1,10 +1,11 @@
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "engine/app/Application.h"
 #include "hunt/AutoPlayer.h"
+#include "menus/LoadingScript.h"
+#include "menus/MenuAutoPlayer.h"
 #include "menus/MissionLaunch.h"
 
 namespace {
@@ -21,9 +22,11 @@ int main(int argc, char** argv) {
   ext.define = [flags](CLI::App& cli) {
     cli.add_option("--level", flags->level, "start mission N (1 to 25) as the menus would")
         ->check(CLI::Range(1, 25));
-    cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
+    cli.add_option("--rifle", flags->rifle,
+                   "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
-    cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+    cli.add_flag("--autoplay", flags->autoplay,
+                 "play the mission automatically through the controls");
   };
   ext.apply = [flags](engine::AppOptions& o) {
     if (MissionLaunch::WeaponIndex(flags->rifle) < 0) {
@@ -31,17 +34,21 @@ int main(int argc, char** argv) {
                 << "\" (Rifle, Dragonov, Hawk, MK11, Mini)\n";
       return false;
     }
-    // Until the menus exist, a plain start goes straight into the first mission rather than
-    // failing on a missing loading scene.
-    const bool plainStart = o.scene == "Loading" && flags->level == 0;
-    if (plainStart && !std::filesystem::exists(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "scenes" / "Loading.json"))
-      flags->level = 1;
     if (flags->level > 0) o.scene = "Level" + std::to_string(flags->level);
     return true;
   };
   ext.started = [flags](engine::Application& app) {
-    if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
-    if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
+    if (flags->level > 0) {
+      MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
+      // A mission started from the command line stands in for the menus, tap to play included.
+      LoadingScript::StartAdService();
+    }
+    if (flags->autoplay) {
+      // The hunt's player plays the mission; the menus' player taps through to it and, once
+      // the mission has handed back to the menu, reports where it landed and quits.
+      app.runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
+      app.runtime().Add(std::make_unique<MenuAutoPlayer>());
+    }
   };
   return engine::RunMain(argc, argv, ext);
 }

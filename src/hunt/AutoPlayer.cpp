@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/FPS.h"
@@ -29,9 +30,13 @@ constexpr int kFireFinger = 2;
 constexpr int kZoomFinger = 3;
 constexpr int kZoomFrames = 12;
 
-engine::ScriptedInput& Script() { return engine::Input::Script(); }
+engine::ScriptedInput& Script() {
+  return engine::Input::Script();
+}
 
-bool Showing(const engine::GameObject* g) { return g && g->activeInHierarchy(); }
+bool Showing(const engine::GameObject* g) {
+  return g && g->activeInHierarchy();
+}
 
 engine::Vec2 CentreOf(const engine::GameObject& g) {
   if (auto* rt = g.GetComponent<engine::RectTransform>()) return rt->screenRect().center();
@@ -56,10 +61,13 @@ engine::Vec3 HitZoneCentre(const engine::Transform& model, std::string_view name
 }  // namespace
 
 AutoPlayer::AutoPlayer() {
-  ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer", [this](bool red) { crosshairRed_ = red; });
+  ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer",
+                                         [this](bool red) { crosshairRed_ = red; });
 }
 
-AutoPlayer::~AutoPlayer() { ChangeCrossHair::OnChangeCrossHair.RemoveAll(this); }
+AutoPlayer::~AutoPlayer() {
+  ChangeCrossHair::OnChangeCrossHair.RemoveAll(this);
+}
 
 void AutoPlayer::BeginFrame() {
   ++frames_;
@@ -69,7 +77,7 @@ void AutoPlayer::BeginFrame() {
     // the run is over.
     if (!fps || frames_ > 30) {
       phase_ = Phase::Done;
-      engine::Quit();
+      if (quitWhenLeft) engine::Quit();
     }
     return;
   }
@@ -92,8 +100,11 @@ void AutoPlayer::BeginFrame() {
       Play(*fps);
       break;
     case Phase::Results: {
-      // Let the count-up finish, then leave the way the dialog offers.
-      if (frames_ < 200) break;
+      // Let the count-up finish, then leave the way the dialog offers; an ad that covers the
+      // screen would take the tap.
+      if (frames_ < 200 ||
+          engine::AdService::Instance().overlay() != engine::AdService::Overlay::None)
+        break;
       engine::GameObject& dialog = fps->gameOverDialog->gameObject();
       engine::GameObject* button = nullptr;
       if (engine::GameObject* won = Child(dialog, "Panel/CompleteStuff"); Showing(won))
@@ -200,7 +211,8 @@ void AutoPlayer::Aim(FPS&, const engine::Vec2& error) {
   // One finger on the drag surface, kept in the left half clear of the buttons.
   const engine::Vec2 home{width * 0.42f, height * 0.45f};
   engine::Vec2 next = lookAt_ + drag;
-  const bool outside = next.x < width * 0.2f || next.x > width * 0.62f || next.y < height * 0.2f || next.y > height * 0.8f;
+  const bool outside = next.x < width * 0.2f || next.x > width * 0.62f || next.y < height * 0.2f ||
+                       next.y > height * 0.8f;
   if (!lookDown_ || outside) {
     if (lookDown_) Script().TouchUp(kLookFinger, lookAt_);
     lookDown_ = true;
@@ -213,7 +225,8 @@ void AutoPlayer::Aim(FPS&, const engine::Vec2& error) {
 }
 
 void AutoPlayer::RaiseZoom(FPS&) {
-  engine::GameObject* handle = engine::SceneManager::activeScene().Find("Hunt/HUD/ZoomSlider/Lever/Handle", false);
+  engine::GameObject* handle =
+      engine::SceneManager::activeScene().Find("Hunt/HUD/ZoomSlider/Lever/Handle", false);
   if (!handle) handle = engine::SceneManager::activeScene().FindWithTag("ZoomHandle");
   if (!handle) {
     zoomStep_ = kZoomFrames + 1;
@@ -228,7 +241,9 @@ void AutoPlayer::RaiseZoom(FPS&) {
   // The lever's whole travel, over a dozen frames, as a thumb would.
   const float travel = static_cast<float>(engine::Screen::height()) * 0.6f;
   ++zoomStep_;
-  const engine::Vec2 at = zoomFrom_ + engine::Vec2(0, travel * static_cast<float>(std::min(zoomStep_, kZoomFrames)) / kZoomFrames);
+  const engine::Vec2 at =
+      zoomFrom_ +
+      engine::Vec2(0, travel * static_cast<float>(std::min(zoomStep_, kZoomFrames)) / kZoomFrames);
   if (zoomStep_ <= kZoomFrames) {
     Script().TouchMove(kZoomFinger, at);
   } else {
@@ -257,7 +272,8 @@ void AutoPlayer::ReleaseLook() {
 std::string AutoPlayer::ResultLine(FPS& fps) const {
   GameOverDialog& d = *fps.gameOverDialog;
   const bool won = d.CompleteStuff && d.CompleteStuff->activeInHierarchy();
-  const engine::Text* objective = won ? d.text_target_objective_complete.get() : d.text_target_objective_fail.get();
+  const engine::Text* objective =
+      won ? d.text_target_objective_complete.get() : d.text_target_objective_fail.get();
   const float seconds = fps.gameTimer ? fps.gameTimer->GetElapsedSeconds() : 0;
   char time[32];
   std::snprintf(time, sizeof time, "%.1f", static_cast<double>(seconds));

@@ -19,6 +19,10 @@ class AutoPlayer final : public engine::System {
   void BeginFrame() override;
   // The line printed at the end (empty before).
   const std::string& result() const { return result_; }
+  // Done: the results dialog's button has been pressed and the scene has changed (or could not).
+  bool done() const { return phase_ == Phase::Done; }
+  // Quit once the mission has been left; off when another player carries on in the menus.
+  bool quitWhenLeft = true;
 
  private:
   enum class Phase { WaitForObjective, Playing, Results, Leaving, Done };
@@ -31,11 +35,11 @@ class AutoPlayer final : public engine::System {
   std::string ResultLine(FPS& fps) const;
 
   Phase phase_ = Phase::WaitForObjective;
-  int frames_ = 0;       // in the current phase
+  int frames_ = 0;  // in the current phase
   bool lookDown_ = false;
   engine::Vec2 lookAt_{0, 0};
   bool fireDown_ = false;
-  int zoomStep_ = -1;    // -1: not yet raised; 0..n: dragging the handle; n+1: done
+  int zoomStep_ = -1;  // -1: not yet raised; 0..n: dragging the handle; n+1: done
   engine::Vec2 zoomFrom_{0, 0};
   bool crosshairRed_ = false;
   const Enemy* lastTarget_ = nullptr;
