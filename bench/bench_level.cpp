@@ -8,17 +8,18 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Terrain.h"
+#include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
 #include "menus/MissionLaunch.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
-#include "engine/tween/Tween.h"
 
 namespace {
 
 struct Mission {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
+  std::filesystem::path data = std::filesystem::temp_directory_path() /
+                               ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
   std::unique_ptr<engine::Application> app;
   explicit Mission(int animals) {
     engine::Log::SetQuiet(true);
@@ -55,9 +56,26 @@ struct Mission {
 void BM_Level1Frame(benchmark::State& state) {
   Mission m(static_cast<int>(state.range(0)));
   for (auto _ : state) m.app->Frame(1.0f / 60);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// Building Level1's ground (its fields as the scene file gives them), the larger part of
+// start-up's work.
+void BM_Level1TerrainBuild(benchmark::State& state) {
+  engine::Scene scene("terrain", true);
+  auto* t = scene.CreateObject("Terrain")->AddComponent<engine::Terrain>();
+  t->size = {760, 760};
+  t->resolution = 170;
+  t->heightAmplitude = 22;
+  t->noiseScale = 150;
+  t->octaves = 5;
+  t->seed = 4;
+  t->flatRadius = 110;
+  for (auto _ : state) benchmark::DoNotOptimize(t->BuildMesh());  // dropped: built anew
+}
+BENCHMARK(BM_Level1TerrainBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

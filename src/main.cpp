@@ -1,18 +1,24 @@
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/io/Resources.h"
 #include "hunt/AutoPlayer.h"
 #include "menus/LoadingScript.h"
 #include "menus/MenuAutoPlayer.h"
 #include "menus/MissionLaunch.h"
+#include "ui/FrameTimeOverlay.h"
+#include "state/GameSettings.h"
 
 namespace {
 struct GameFlags {
   int level = 0;  // 0: start from the loading scene
   std::string rifle = "Rifle";
   bool autoplay = false;
+  bool outpost = false;
+  bool showFps = false;
 };
 }  // namespace
 
@@ -22,11 +28,12 @@ int main(int argc, char** argv) {
   ext.define = [flags](CLI::App& cli) {
     cli.add_option("--level", flags->level, "start mission N (1 to 25) as the menus would")
         ->check(CLI::Range(1, 25));
-    cli.add_option("--rifle", flags->rifle,
-                   "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
+    cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
-    cli.add_flag("--autoplay", flags->autoplay,
-                 "play the mission automatically through the controls");
+    cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+    cli.add_flag("--outpost", flags->outpost,
+                 "hunt the poachers' camp (scene Outpost) as mission --level (default 5) would be played");
+    cli.add_flag("--show-fps", flags->showFps, "show the frame-time overlay (F3 shows or hides it)");
   };
   ext.apply = [flags](engine::AppOptions& o) {
     if (MissionLaunch::WeaponIndex(flags->rifle) < 0) {
@@ -34,10 +41,13 @@ int main(int argc, char** argv) {
                 << "\" (Rifle, Dragonov, Hawk, MK11, Mini)\n";
       return false;
     }
-    if (flags->level > 0) o.scene = "Level" + std::to_string(flags->level);
+    if (flags->outpost && flags->level == 0) flags->level = MissionLaunch::kOutpostMission;
+    if (flags->level > 0) o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
     return true;
   };
   ext.started = [flags](engine::Application& app) {
+    app.runtime().Add(std::make_unique<FrameTimeOverlay>(flags->showFps));
+    GameSettings::Apply();
     if (flags->level > 0) {
       MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
       // A mission started from the command line stands in for the menus, tap to play included.

@@ -354,6 +354,39 @@ Image crosshair(Color color)
     return img;
 }
 
+// On-target crosshairs that colour-blind players can tell from the idle one by shape as well
+// as colour: drawn white (the HUD tints them yellow or cyan) over a dark edge.
+Image crosshairRing()
+{
+    Image img(128, 128);
+    const Vec2 c{64, 64};
+    const Sdf shape = sdf::unite({sdf::ring(c, 27, 4.2f), sdf::circle(c, 5.0f)});
+    img.fill(sdf::grow(shape, 2.2f), withAlpha(hex(0x101010), 0.85f), 1.6f);
+    img.fill(shape, hex(0xFFFFFF), 1.0f);
+    return img;
+}
+
+Image crosshairDiamond()
+{
+    Image img(128, 128);
+    const Vec2 c{64, 64};
+    std::vector<Sdf> parts;
+    // Four chevrons pointing in at the centre, a diamond with open corners.
+    for (int k = 0; k < 4; ++k) {
+        const float a = static_cast<float>(k) * kPi / 2.0f;
+        const Vec2 tip = c + Vec2{std::cos(a), std::sin(a)} * 40.0f;
+        const Vec2 l = c + Vec2{std::cos(a + deg(40)), std::sin(a + deg(40))} * 24.0f;
+        const Vec2 r = c + Vec2{std::cos(a - deg(40)), std::sin(a - deg(40))} * 24.0f;
+        parts.push_back(sdf::segment(tip, l, 3.0f));
+        parts.push_back(sdf::segment(tip, r, 3.0f));
+    }
+    parts.push_back(sdf::box(c, {4.5f, 4.5f}, 0.5f, deg(45)));
+    const Sdf shape = sdf::unite(std::move(parts));
+    img.fill(sdf::grow(shape, 2.2f), withAlpha(hex(0x101010), 0.85f), 1.6f);
+    img.fill(shape, hex(0xFFFFFF), 1.0f);
+    return img;
+}
+
 // ======================================================================
 // UI
 // ======================================================================
@@ -1155,6 +1188,8 @@ int main(int argc, char** argv)
         {"Images/ScopeOverlay", scopeOverlay},
         {"Images/CrosshairEnemy", [] { return crosshair(hex(0xFF3B30)); }},
         {"Images/CrosshairNormal", [] { return crosshair(hex(0xFFFFFF)); }},
+        {"Images/CrosshairRing", crosshairRing},
+        {"Images/CrosshairDiamond", crosshairDiamond},
         {"Images/UI/Panel", panel},
         {"Images/UI/Button", [] { return button(kGreen, false); }},
         {"Images/UI/ButtonPressed", [] { return button(kGreen, true); }},

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "state/Saturating.h"  // how cash and counters add
+
 // The game's process-wide state: class-wide fields that every scene's components read and
 // write directly. Created with these values when the process starts; loading a scene does not
 // reset it (Reset only clears the four hunt flags below).

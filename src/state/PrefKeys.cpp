@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/io/Store.h"
+#include "state/Saturating.h"
 
 namespace PrefKeys {
 
@@ -33,14 +34,14 @@ float MusicVolume() {
 
 void WriteMissionWon(int playedMission, int newCashTotal) {
   using engine::Prefs;
-  Prefs::SetInt(rateUsValue, Prefs::GetInt(rateUsValue, 0) + 1);
+  Prefs::SetInt(rateUsValue, SaturatingAdd(Prefs::GetInt(rateUsValue, 0), 1));
   Prefs::SetInt(totalcash, newCashTotal);
   // The guard reads the key without a default: absent counts as 0.
   if (Prefs::GetInt(unlockedlevels) <= 24) {
     const int u = Prefs::GetInt(unlockedlevels, unlockedlevelsDefault);
     if (playedMission + 1 > u) {
-      Prefs::SetInt(unlockedlevels, u + 1);
-      Prefs::SetInt(nextlevel, playedMission + 1);
+      Prefs::SetInt(unlockedlevels, SaturatingAdd(u, 1));
+      Prefs::SetInt(nextlevel, SaturatingAdd(playedMission, 1));
     } else {
       Prefs::SetInt(nextlevel, u);
     }

@@ -213,7 +213,7 @@ void Enemy::HitMe() {
   if (isHit) return;
   isHit = true;
 
-  GameConstants::totalKills += 1;
+  GameConstants::totalKills = SaturatingAdd(GameConstants::totalKills, 1);
   engine::Prefs::SetInt("TotalKills", GameConstants::totalKills);
   engine::Prefs::Save();
   if (FPS* p = player.get()) p->SetTotalKills(GameConstants::totalKills);

@@ -115,16 +115,7 @@ void FieldTraits<ClipRef>::Parse(ClipRef& out, const nlohmann::json& v, FieldCon
       ev.time = detail::Number(e["time"], ctx);
       ev.function = e["function"].get<std::string>();
       if (e.contains("arg")) {
-        const auto& a = e["arg"];
-        if (a.is_number_integer())
-          ev.arg = a.get<int>();
-        else if (a.is_number())
-          ev.arg = a.get<float>();
-        else if (a.is_string())
-          ev.arg = a.get<std::string>();
-        else if (a.is_boolean())
-          ev.arg = a.get<bool>();
-        else
+        if (!detail::ParseArg(e["arg"], ev.arg))
           ctx.Fail("clip \"" + clip->name + "\": an event's arg is a number, a text or a bool");
       }
       last = std::max(last, ev.time);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/FrameCap.h"
 #include "engine/core/Runtime.h"
 
 namespace CLI {
@@ -17,6 +18,11 @@ namespace engine {
 
 class Store;
 
+// The exit code of a run whose final save failed (1: the game could not start; 2: bad flags).
+inline constexpr int kExitSaveFailed = 3;
+// The notice the player sees, once, when progress cannot be saved.
+inline constexpr const char* kSaveFailedNotice = "Progress cannot be saved";
+
 struct AppOptions {
   bool headless = false;
   std::string scene = "Loading";        // the first scene
@@ -26,6 +32,9 @@ struct AppOptions {
   std::uint32_t seed = 1;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  // Given on the command line: they win over the window remembered from the last run.
+  bool sizeGiven = false, fullscreenGiven = false;
+  std::optional<int> fpsCap;            // --fps-cap for this run (0: unlimited); else the setting
   std::filesystem::path screenshot;     // PNG of the last frame, written at the end
   bool ads = true;                      // --ads off: ads are requested but never shown
   std::vector<std::string> extra;       // flags of later layers, name=value
@@ -56,7 +65,7 @@ class Application {
   // The second half: the first scene of the options.
   bool LoadFirstScene();
   // Runs frames until the frame or time limit, or a quit; saves the store; returns the exit
-  // code.
+  // code (kExitSaveFailed when that save failed).
   int Run();
   // One frame of `realDelta` seconds of wall time (headless runs pass 1/60).
   void Frame(float realDelta);
@@ -64,6 +73,7 @@ class Application {
   Runtime& runtime() { return *runtime_; }
   Store& store() { return *store_; }
   const AppOptions& options() const { return options_; }
+  std::int64_t framesRun() const { return framesRun_; }
   // Wall time since the previous call, for windowed runs; set by the window layer.
   std::function<float()> frameClock;
   // Called after the last frame (screenshot, device shutdown).
@@ -75,6 +85,7 @@ class Application {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Runtime> runtime_;
   std::int64_t framesRun_ = 0;
+  FrameCap frameCap_;
 };
 
 // Flags of the game itself (a mission to start, an automatic player), added to the engine's.

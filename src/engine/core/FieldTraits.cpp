@@ -28,6 +28,26 @@ Color ParseColor(const nlohmann::json& v, FieldContext& ctx) {
   return {};
 }
 
+bool ParseArg(const nlohmann::json& v, Arg& out) {
+  if (v.is_boolean()) {
+    out = v.get<bool>();
+    return true;
+  }
+  if (v.is_string()) {
+    out = v.get<std::string>();
+    return true;
+  }
+  if (int i = 0; v.is_number_integer() && JsonNumberAs(v, i)) {
+    out = i;
+    return true;
+  }
+  if (float f = 0; v.is_number_float() && JsonNumberAs(v, f)) {
+    out = f;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace detail
 
 namespace {
@@ -36,14 +56,6 @@ std::pair<std::string_view, std::string_view> SplitOperation(std::string_view op
   const std::size_t dot = op.find('.');
   if (dot == std::string_view::npos) return {{}, op};
   return {op.substr(0, dot), op.substr(dot + 1)};
-}
-
-Arg ArgFromJson(const nlohmann::json& v) {
-  if (v.is_boolean()) return v.get<bool>();
-  if (v.is_number_integer()) return v.get<int>();
-  if (v.is_number()) return v.get<float>();
-  if (v.is_string()) return v.get<std::string>();
-  return {};
 }
 
 bool ArgFits(const Arg& a, ArgKind kind) {
@@ -88,10 +100,11 @@ void FieldTraits<Binding>::Parse(Binding& out, const nlohmann::json& v, FieldCon
   out.operation = v["operation"].get<std::string>();
   out.hasArg = v.contains("arg");
   out.activeOnly = v.contains("activeOnly") && v["activeOnly"].is_boolean() && v["activeOnly"].get<bool>();
-  out.arg = out.hasArg ? ArgFromJson(v["arg"]) : Arg{};
-  if (out.hasArg && std::holds_alternative<std::monostate>(out.arg))
+  out.arg = Arg{};
+  if (out.hasArg && !detail::ParseArg(v["arg"], out.arg))
     ctx.Fail("an operation's argument is a number, a text or true/false, got " + v["arg"].dump());
   FieldTraits<Ref<GameObject>>::Parse(out.target, v["target"], ctx);
+  if (!v["target"].is_string()) return;  // null: no target
   Binding* b = &out;
   // Check once the target exists that one of its components has the operation.
   ctx.Refer(v["target"].get<std::string>(), [b](GameObject* g) -> std::string {

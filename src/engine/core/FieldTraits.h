@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -24,7 +25,9 @@ struct EnumNames {
 namespace detail {
 inline float Number(const nlohmann::json& v, FieldContext& ctx) {
   if (!v.is_number()) ctx.Fail("expected a number, got " + v.dump());
-  return v.get<float>();
+  float out = 0;
+  if (!JsonNumberAs(v, out)) ctx.Fail("the number " + v.dump() + " is out of range");
+  return out;
 }
 template <int N>
 glm::vec<N, float> Vector(const nlohmann::json& v, FieldContext& ctx) {
@@ -35,6 +38,9 @@ glm::vec<N, float> Vector(const nlohmann::json& v, FieldContext& ctx) {
   return out;
 }
 Color ParseColor(const nlohmann::json& v, FieldContext& ctx);
+// An operation's argument: a whole number that fits an int, another number that fits a float,
+// a text or true/false. False (leaving `out`) for anything else.
+bool ParseArg(const nlohmann::json& v, Arg& out);
 }  // namespace detail
 
 template <>
@@ -54,16 +60,30 @@ struct FieldTraits<N, std::enable_if_t<std::is_arithmetic_v<N> && !std::is_same_
     if constexpr (std::is_integral_v<N>) {
       if (!v.is_number_integer()) ctx.Fail("expected a whole number, got " + v.dump());
     }
-    out = v.get<N>();
+    if (!JsonNumberAs(v, out)) ctx.Fail("the number " + v.dump() + " is out of range");
   }
 };
+
+// A number field that sizes work (counts, resolutions, octaves) with the values it accepts:
+//   t.Field("octaves", &Terrain::octaves, 1, 16);
+template <class N>
+void ParseNumberIn(N& out, const nlohmann::json& v, FieldContext& ctx, N min, N max) {
+  N value{};
+  FieldTraits<N>::Parse(value, v, ctx);
+  if (!(value >= min && value <= max))
+    ctx.Fail("expected a number from " + nlohmann::json(min).dump() + " to " +
+             nlohmann::json(max).dump() + ", got " + v.dump());
+  out = value;
+}
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr bool kHasRefs = false;
   static void Parse(E& out, const nlohmann::json& v, FieldContext& ctx) {
-    if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<int>());
+    // A number must name one of the values (any value from 0 when the names are not listed).
+    if (int n = 0; v.is_number_integer() && JsonNumberAs(v, n) && n >= 0 &&
+                   (EnumNames<E>::count == 0 || n < EnumNames<E>::count)) {
+      out = static_cast<E>(n);
       return;
     }
     if (v.is_string()) {

@@ -59,6 +59,9 @@ using RemapFn = std::function<Object*(Object*)>;
 // How a field type is read from JSON and re-pointed after a copy. Specialised per type.
 template <class M, class Enable = void>
 struct FieldTraits;
+// Reads a number field and refuses values outside [min, max] (FieldTraits.h).
+template <class N>
+void ParseNumberIn(N& out, const nlohmann::json& v, FieldContext& ctx, N min, N max);
 
 struct FieldInfo {
   std::string name;
@@ -154,6 +157,18 @@ class TypeBuilder {
       };
     }
     info_.ownFields.push_back(std::move(f));
+    return *this;
+  }
+  // A number field that sizes work (a count, a resolution, a rate): values outside
+  // [min, max] stop the load with one line.
+  template <class M>
+    requires std::is_arithmetic_v<M>
+  TypeBuilder& Field(std::string name, M T::*member, M min, M max) {
+    Field(std::move(name), member);
+    info_.ownFields.back().parse = [member, min, max](Component& c, const nlohmann::json& v,
+                                                      FieldContext& ctx) {
+      ParseNumberIn(static_cast<T&>(c).*member, v, ctx, min, max);
+    };
     return *this;
   }
 

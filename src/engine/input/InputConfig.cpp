@@ -7,7 +7,9 @@
 #include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -85,7 +87,8 @@ std::string WithoutSpaces(std::string s) {
 
 [[noreturn]] void Fail(const std::string& label, const std::string& entry,
                        const std::string& what) {
-  throw LoadError(label + ": entry \"" + entry + "\": " + what);
+  // One line, however long the offending value is.
+  throw LoadError(label + ": entry \"" + entry.substr(0, 80) + "\": " + what.substr(0, 200));
 }
 
 std::vector<InputSource> Sources(const nlohmann::json& v, const std::string& label,
@@ -109,7 +112,9 @@ std::vector<InputSource> Sources(const nlohmann::json& v, const std::string& lab
 float Number(const nlohmann::json& v, const std::string& key, const std::string& label,
              const std::string& entry) {
   if (!v.is_number()) Fail(label, entry, "\"" + key + "\" expects a number, got " + v.dump());
-  return v.get<float>();
+  float out = 0;
+  if (!JsonNumberAs(v, out)) Fail(label, entry, "\"" + key + "\": the number is out of range");
+  return out;
 }
 
 bool Flag(const nlohmann::json& v, const std::string& key, const std::string& label,
@@ -212,20 +217,20 @@ InputConfig InputConfig::Load(const std::filesystem::path& file) {
     Log::Write("input config ", file.string(), ": not found; using the built-in bindings");
     return Defaults();
   }
-  nlohmann::json doc;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return FromText(text.str(), "input config " + file.string());
+}
+
+InputConfig InputConfig::FromText(std::string_view text, const std::string& label) {
   try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::Write("input config ", file.string(), ": not valid JSON at byte ", e.byte,
-               "; using the built-in bindings");
-    return Defaults();
-  }
-  try {
-    return Parse(doc, "input config " + file.string());
+    return Parse(ParseJson(text, label), label);
   } catch (const LoadError& e) {
     Log::Write(e.what(), "; using the built-in bindings");
-    return Defaults();
+  } catch (const std::exception& e) {
+    Log::Write(label, ": ", std::string(e.what()).substr(0, 200), "; using the built-in bindings");
   }
+  return Defaults();
 }
 
 const InputBinding* InputConfig::Find(const std::string& name) const {

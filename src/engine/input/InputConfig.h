@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -49,6 +50,9 @@ class InputConfig {
   // Reads the file. A missing or malformed file gives one log line naming the file (and the
   // entry at fault) and the built-in defaults.
   static InputConfig Load(const std::filesystem::path& file);
+  // The same for a file's text: every fault (bad JSON, a number out of range, too deep) is one
+  // log line starting with `label` and gives the defaults.
+  static InputConfig FromText(std::string_view text, const std::string& label);
   // Parses a document; throws LoadError "<label>: entry "<name>": <what>" at the first fault.
   static InputConfig Parse(const nlohmann::json& doc, const std::string& label);
   // One source by name, or false.

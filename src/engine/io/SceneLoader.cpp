@@ -6,6 +6,7 @@
 
 #include "engine/core/Binding.h"
 #include "engine/core/FieldTraits.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
@@ -15,25 +16,26 @@ namespace {
 
 using json = nlohmann::json;
 
+// Objects inside one another (the shipped files need about 10).
+constexpr int kMaxObjectDepth = 64;
+
 nlohmann::json ReadJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw LoadError(file.string() + ": not valid JSON: " + e.what());
-  }
+  return ReadJsonFile(file, file.string());
 }
 
 class Loader final : public FieldContext {
  public:
   Loader(std::string label, Scene& scene) : label_(std::move(label)), scene_(scene) {}
 
+  // One line, however long the names or the offending value are.
   [[noreturn]] void Fail(const std::string& what) override {
+    auto cut = [](const std::string& s, std::size_t n) {
+      return s.size() > n ? s.substr(0, n - 3) + "..." : s;
+    };
     std::string where = label_;
-    if (!objectPath_.empty()) where += ": " + objectPath_;
-    if (!field_.empty()) where += ": " + field_;
-    throw LoadError(where + ": " + what);
+    if (!objectPath_.empty()) where += ": " + cut(objectPath_, 160);
+    if (!field_.empty()) where += ": " + cut(field_, 80);
+    throw LoadError(where + ": " + cut(what, 200));
   }
 
   void Refer(const std::string& path, std::function<std::string(GameObject*)> assign) override {
@@ -46,17 +48,41 @@ class Loader final : public FieldContext {
     return path;
   }
 
-  // Builds every object of the document; `prefixRoot` is the object references start from
-  // (for a prefab its root; for a scene nothing, paths start at the scene's roots).
-  std::vector<GameObject*> BuildAll(const json& doc) {
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-      Fail("expected {\"objects\": [...]}");
-    std::vector<GameObject*> made;
-    for (const json& o : doc["objects"]) made.push_back(Build(o, nullptr, ""));
-    return made;
+  // Runs a step of the load; whatever else it throws (a library's type error, no memory)
+  // becomes the one LoadError line naming where the loader was.
+  template <class F>
+  auto Guarded(F&& step) {
+    try {
+      return step();
+    } catch (const LoadError&) {
+      throw;
+    } catch (const std::exception& e) {
+      Fail(std::string(e.what()).substr(0, 200));
+    }
+  }
+
+  // Builds every object of the document; `made` gets each root as soon as it exists, so that
+  // a load that fails half-way can remove what it built.
+  void BuildAll(const json& doc, std::vector<GameObject*>* made) {
+    roots_ = made;
+    Guarded([&] {
+      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        Fail("expected {\"objects\": [...]}");
+      for (const json& o : doc["objects"]) Build(o, nullptr, "", 0);
+    });
+    roots_ = nullptr;
   }
 
   void ResolveAll(GameObject* prefabRoot) {
+    Guarded([&] { ResolveAllUnguarded(prefabRoot); });
+  }
+
+  void ApplyComponentFields(Component& c, const json& fields, bool allowType) {
+    Guarded([&] { ApplyComponentFieldsUnguarded(c, fields, allowType); });
+  }
+
+ private:
+  void ResolveAllUnguarded(GameObject* prefabRoot) {
     for (Fixup& f : fixups_) {
       objectPath_ = f.objectPath;
       field_ = f.field;
@@ -80,7 +106,7 @@ class Loader final : public FieldContext {
     field_.clear();
   }
 
-  void ApplyComponentFields(Component& c, const json& fields, bool allowType) {
+  void ApplyComponentFieldsUnguarded(Component& c, const json& fields, bool allowType) {
     if (!fields.is_object()) Fail("a component is a JSON object");
     for (auto it = fields.begin(); it != fields.end(); ++it) {
       if (allowType && it.key() == "type") continue;
@@ -97,7 +123,6 @@ class Loader final : public FieldContext {
     field_.clear();
   }
 
- private:
   struct Fixup {
     std::string path;
     std::function<std::string(GameObject*)> assign;
@@ -142,9 +167,11 @@ class Loader final : public FieldContext {
     }
     if (o.contains("layer")) {
       field_ = "layer";
-      if (!o["layer"].is_number_integer() || o["layer"].get<int>() < 0 || o["layer"].get<int>() > 31)
+      int layer = -1;
+      if (!o["layer"].is_number_integer() || !JsonNumberAs(o["layer"], layer) || layer < 0 ||
+          layer > 31)
         Fail("expected a layer from 0 to 31");
-      g.SetLayer(o["layer"].get<int>());
+      g.SetLayer(layer);
     }
     if (o.contains("active")) {
       field_ = "active";
@@ -190,7 +217,12 @@ class Loader final : public FieldContext {
       const json& o = *it;
       if (!o.is_object()) Fail("an override is a JSON object");
       CheckKeys(*this, o, {"name", "tag", "layer", "active", "transform", "components", "add"});
-      if (o.contains("name")) target->name = o["name"].get<std::string>();
+      if (o.contains("name")) {
+        field_ = "name";
+        if (!o["name"].is_string()) Fail("expected a text");
+        target->name = o["name"].get<std::string>();
+        field_.clear();
+      }
       ApplyHeader(*target, o);
       if (o.contains("components")) {
         field_ = "components";
@@ -227,8 +259,12 @@ class Loader final : public FieldContext {
     return scene_.Instantiate(*templ, parent);
   }
 
-  GameObject* Build(const json& o, Transform* parent, const std::string& parentPath) {
+  GameObject* Build(const json& o, Transform* parent, const std::string& parentPath, int depth) {
     if (!o.is_object()) Fail("an object is a JSON object");
+    if (depth >= kMaxObjectDepth) {
+      field_ = "children";
+      Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
     std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
     objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* g;
@@ -240,6 +276,7 @@ class Loader final : public FieldContext {
         Fail("expected a prefab path");
       }
       g = InstantiatePrefab(o["prefab"].get<std::string>(), parent);
+      if (!parent && roots_) roots_->push_back(g);
       if (name.empty()) name = g->name;
       g->name = name;
       objectPath_ = parentPath.empty() ? name : parentPath + "/" + name;
@@ -252,6 +289,7 @@ class Loader final : public FieldContext {
         Fail("an object needs a name");
       }
       g = scene_.CreateObject(name, parent);
+      if (!parent && roots_) roots_->push_back(g);
       ApplyHeader(*g, o);
     }
     if (o.contains("components")) AddComponents(*g, o["components"]);
@@ -259,7 +297,7 @@ class Loader final : public FieldContext {
       field_ = "children";
       if (!o["children"].is_array()) Fail("expected a list of objects");
       const std::string myPath = objectPath_;
-      for (const json& c : o["children"]) Build(c, &g->transform(), myPath);
+      for (const json& c : o["children"]) Build(c, &g->transform(), myPath, depth + 1);
       objectPath_ = myPath;
     }
     field_.clear();
@@ -271,6 +309,7 @@ class Loader final : public FieldContext {
   std::string objectPath_;
   std::string field_;
   std::vector<Fixup> fixups_;
+  std::vector<GameObject*>* roots_ = nullptr;
 };
 
 }  // namespace
@@ -294,7 +333,8 @@ void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& sce
   scene.SetLoading(true);
   try {
     Loader l(label, scene);
-    l.BuildAll(doc);
+    std::vector<GameObject*> made;
+    l.BuildAll(doc, &made);
     l.ResolveAll(nullptr);
   } catch (...) {
     scene.SetLoading(false);
@@ -306,7 +346,14 @@ void SceneLoader::LoadJson(const json& doc, const std::string& label, Scene& sce
 GameObject* SceneLoader::LoadPrefabFile(const std::filesystem::path& file, Scene& templates) {
   const json doc = ReadJson(file);
   Loader l(file.string(), templates);
-  const std::vector<GameObject*> made = l.BuildAll(doc);
+  // A prefab that fails half-built leaves nothing in the templates.
+  std::vector<GameObject*> made;
+  try {
+    l.BuildAll(doc, &made);
+  } catch (...) {
+    for (GameObject* g : made) templates.DestroyImmediate(*g);
+    throw;
+  }
   if (made.size() != 1) {
     for (GameObject* g : made) templates.DestroyImmediate(*g);
     throw LoadError(file.string() + ": a prefab has exactly one root object");

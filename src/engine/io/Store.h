@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -14,11 +16,22 @@ namespace engine {
 //   prefs(key TEXT PRIMARY KEY NOT NULL, value)
 // with ints as INTEGER, floats as REAL and texts as TEXT. Reads and writes work on memory;
 // Save writes the changed keys in one transaction. A key stored with another type than the
-// one asked for reads as the default. A file that is not a readable store is moved aside and
-// a fresh one starts; a Save that fails keeps the values in memory and the next Save retries.
+// one asked for reads as the default.
+//
+// Whole numbers are read as 64-bit. One beyond the int range reads as the nearest int
+// (10000000000 as 2147483647), and writing that same nearest int back leaves the stored
+// number as it is: a saturating read-modify-write never wraps or lowers what is on disk.
+//
+// Opening checks the file: one that is not a readable store, fails SQLite's quick check, or
+// whose schema is not exactly the table above (no primary key, other columns, a view, a
+// trigger, another table) is moved aside to prefs.sqlite.broken-<seconds>[-n] (never over an
+// earlier one) and a fresh store starts with the key/value rows that could still be read from
+// it. A store locked by another process is left alone and the values are kept in memory. A
+// Save that fails keeps the values in memory and the next Save retries; the first failure of a
+// run calls the save-failure notice once.
 class Store {
  public:
-  using Value = std::variant<int, float, std::string>;
+  using Value = std::variant<std::int64_t, float, std::string>;
 
   // Opens (or creates) <folder>/prefs.sqlite. Never throws: on trouble it logs one line and
   // keeps working in memory.
@@ -39,14 +52,25 @@ class Store {
   // Writes every change since the last successful Save, durably. False when it failed.
   bool Save();
   std::size_t pendingChanges() const { return dirty_.size() + deleted_.size(); }
+  // Called once, at the first Save of this store that fails (the game shows a notice).
+  void SetSaveFailureNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+  bool anySaveFailed() const { return anySaveFailed_; }
   const std::filesystem::path& file() const { return file_; }
 
  private:
+  enum class Shape { Good, Empty, Wrong, Unreadable, Busy };
+  using Rows = std::map<std::string, Value, std::less<>>;
+
   bool Open();
-  bool ReadAll();
+  bool OpenConnection();
+  Shape Inspect(std::string& why);
+  // Reads prefs' key/value rows into `out`; the SQLite result (SQLITE_DONE when all were read).
+  int ReadRows(Rows& out, bool salvage);
+  void Merge(Rows rows, bool markDirty);
   void Close();
-  void MoveAside(const std::string& why);
+  bool MoveAside(const std::string& why);
   void Set(std::string_view key, Value v);
+  bool SaveFailed();
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
@@ -54,6 +78,8 @@ class Store {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> dirty_;
   std::set<std::string, std::less<>> deleted_;
+  std::function<void()> notice_;
+  bool anySaveFailed_ = false;
 };
 
 // The store of the running game, for components: Prefs::GetInt("totalcash").

@@ -14,17 +14,18 @@ void FieldTraits<LayerMask>::Parse(LayerMask& out, const nlohmann::json& v, Fiel
     return;
   }
   if (v.is_number_integer()) {
-    const auto n = v.get<std::int64_t>();
-    if (n < -1 || n > 0xFFFFFFFFll) ctx.Fail("a layer mask has 32 bits, got " + v.dump());
+    std::int64_t n = 0;
+    if (!JsonNumberAs(v, n) || n < -1 || n > 0xFFFFFFFFll) ctx.Fail("a layer mask has 32 bits, got " + v.dump());
     out.bits = static_cast<std::uint32_t>(n);  // -1: everything
     return;
   }
   if (v.is_array()) {
     out.bits = 0;
     for (const auto& layer : v) {
-      if (!layer.is_number_integer() || layer.get<int>() < 0 || layer.get<int>() > 31)
+      int n = -1;
+      if (!layer.is_number_integer() || !JsonNumberAs(layer, n) || n < 0 || n > 31)
         ctx.Fail("layers are 0 to 31, got " + layer.dump());
-      out.bits |= 1u << layer.get<int>();
+      out.bits |= 1u << n;
     }
     return;
   }

@@ -14,9 +14,9 @@ const bool registered =
       t.Field("playOnAwake", &ParticleSystem::playOnAwake);
       t.Field("looping", &ParticleSystem::looping);
       t.Field("duration", &ParticleSystem::duration);
-      t.Field("emissionRate", &ParticleSystem::emissionRate);
+      t.Field("emissionRate", &ParticleSystem::emissionRate, 0.0f, 100000.0f);
       t.Field("bursts", &ParticleSystem::bursts);
-      t.Field("maxParticles", &ParticleSystem::maxParticles);
+      t.Field("maxParticles", &ParticleSystem::maxParticles, 0, 100000);
       t.Field("shapeRadius", &ParticleSystem::shapeRadius);
       t.Field("spread", &ParticleSystem::spread);
       t.Field("startLifetime", &ParticleSystem::startLifetime);
@@ -29,7 +29,7 @@ const bool registered =
       t.Field("gravityModifier", &ParticleSystem::gravityModifier);
       t.Field("drag", &ParticleSystem::drag);
       t.Field("rotationSpeed", &ParticleSystem::rotationSpeed);
-      t.Field("playbackSpeed", &ParticleSystem::playbackSpeed);
+      t.Field("playbackSpeed", &ParticleSystem::playbackSpeed, 0.0f, 100.0f);
       t.Field("texture", &ParticleSystem::texture);
       t.Field("additive", &ParticleSystem::additive);
       t.Op("Play", &ParticleSystem::Play);
@@ -56,7 +56,7 @@ void FieldTraits<ParticleBurst>::Parse(ParticleBurst& out, const nlohmann::json&
     if (it.key() == "time")
       out.time = detail::Number(it.value(), ctx);
     else if (it.key() == "count")
-      FieldTraits<int>::Parse(out.count, it.value(), ctx);
+      ParseNumberIn(out.count, it.value(), ctx, 0, 100000);
     else
       ctx.Fail("a burst has no \"" + it.key() + "\" (time, count)");
   }
@@ -127,7 +127,9 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count; ++i) Spawn();
+  // Never more calls than there is room for (a clip event may ask for any number).
+  const int room = std::max(maxParticles, 0) - static_cast<int>(particles_.size());
+  for (int i = 0; i < std::min(count, room); ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {

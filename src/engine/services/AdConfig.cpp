@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -44,7 +45,14 @@ class Reader {
   explicit Reader(std::string file) : file_(std::move(file)) {}
 
   void Fault(const std::string& entry, const std::string& what) const {
-    Log::Write(file_, ": ", entry.empty() ? "" : entry + ": ", what, "; using the default");
+    Log::Write(file_, ": ", entry.empty() ? "" : entry.substr(0, 80) + ": ", what.substr(0, 200),
+               "; using the default");
+  }
+
+  // A value for a message: short, whatever its size.
+  static std::string Excerpt(const json& v) {
+    std::string s = v.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
   }
 
   // Keys the file may have at this level; others are reported (a typo would silently lose a
@@ -54,7 +62,7 @@ class Reader {
     for (const auto& [key, value] : object.items()) {
       bool known = false;
       for (const char* k : keys) known = known || key == k;
-      if (!known) Log::Write(file_, ": ", Join(at, key), ": unknown entry, ignored");
+      if (!known) Log::Write(file_, ": ", Join(at, key).substr(0, 80), ": unknown entry, ignored");
     }
   }
 
@@ -66,7 +74,7 @@ class Reader {
     const auto it = parent.find(key);
     if (it == parent.end()) return nullptr;
     if (!it->is_object()) {
-      Fault(Join(at, key), "expected an object, got " + it->dump());
+      Fault(Join(at, key), "expected an object, got " + Excerpt(*it));
       return nullptr;
     }
     return &*it;
@@ -75,7 +83,7 @@ class Reader {
   void Text(const json& parent, const std::string& at, const char* key, std::string& out) const {
     const auto it = parent.find(key);
     if (it == parent.end()) return;
-    if (!it->is_string()) return Fault(Join(at, key), "expected a text, got " + it->dump());
+    if (!it->is_string()) return Fault(Join(at, key), "expected a text, got " + Excerpt(*it));
     out = it->get<std::string>();
   }
 
@@ -83,12 +91,12 @@ class Reader {
               float max) const {
     const auto it = parent.find(key);
     if (it == parent.end()) return;
-    if (!it->is_number()) return Fault(Join(at, key), "expected a number, got " + it->dump());
-    const float v = it->get<float>();
-    if (!(v >= min && v <= max))
+    if (!it->is_number()) return Fault(Join(at, key), "expected a number, got " + Excerpt(*it));
+    float v = 0;
+    if (!JsonNumberAs(*it, v) || !(v >= min && v <= max))
       return Fault(Join(at, key),
                    "expected a number from " + std::to_string(static_cast<int>(min)) + " to " +
-                       std::to_string(static_cast<int>(max)) + ", got " + it->dump());
+                       std::to_string(static_cast<int>(max)) + ", got " + Excerpt(*it));
     out = v;
   }
 
@@ -96,12 +104,12 @@ class Reader {
              std::vector<std::string>& out) const {
     const auto it = parent.find(key);
     if (it == parent.end()) return;
-    if (!it->is_array()) return Fault(Join(at, key), "expected a list of texts, got " + it->dump());
+    if (!it->is_array()) return Fault(Join(at, key), "expected a list of texts, got " + Excerpt(*it));
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < it->size(); ++i) {
       const json& v = (*it)[i];
       if (!v.is_string()) {
-        Log::Write(file_, ": ", Join(at, key), "[", i, "]: expected a text, got ", v.dump(),
+        Log::Write(file_, ": ", Join(at, key), "[", i, "]: expected a text, got ", Excerpt(v),
                    "; dropped");
         continue;
       }
@@ -113,7 +121,7 @@ class Reader {
   void Placements(const json& root, AdConfig& c) const {
     const auto it = root.find("placements");
     if (it == root.end()) return;
-    if (!it->is_array()) return Fault("placements", "expected a list, got " + it->dump());
+    if (!it->is_array()) return Fault("placements", "expected a list, got " + Excerpt(*it));
     for (std::size_t i = 0; i < it->size(); ++i) {
       const json& e = (*it)[i];
       const std::string at = "placements[" + std::to_string(i) + "]";
@@ -121,18 +129,20 @@ class Reader {
         Log::Write(file_, ": ", entry, ": ", what, "; placement dropped");
       };
       if (!e.is_object()) {
-        drop(at, "expected an object, got " + e.dump());
+        drop(at, "expected an object, got " + Excerpt(e));
         continue;
       }
       Known(e, at, {"placement", "kind", "unit"});
       AdConfig::Placement p;
       const auto number = e.find("placement");
-      if (number == e.end() || !number->is_number_integer() || number->get<int>() < 0) {
+      int placement = -1;
+      if (number == e.end() || !number->is_number_integer() || !JsonNumberAs(*number, placement) ||
+          placement < 0) {
         drop(at + ".placement", "expected a whole number from 0, got " +
-                                    (number == e.end() ? std::string("nothing") : number->dump()));
+                                    (number == e.end() ? std::string("nothing") : Excerpt(*number)));
         continue;
       }
-      p.placement = number->get<int>();
+      p.placement = placement;
       const auto kind = e.find("kind");
       const std::string k = (kind != e.end() && kind->is_string()) ? kind->get<std::string>() : "";
       if (k == "interstitial")
@@ -143,13 +153,13 @@ class Reader {
         p.kind = AdKind::Rewarded;
       else {
         drop(at + ".kind", "expected interstitial, banner or rewarded, got " +
-                               (kind == e.end() ? std::string("nothing") : kind->dump()));
+                               (kind == e.end() ? std::string("nothing") : Excerpt(*kind)));
         continue;
       }
       const auto unit = e.find("unit");
       if (unit == e.end() || !unit->is_string() || unit->get<std::string>().empty()) {
         drop(at + ".unit", "expected the ad unit's name, got " +
-                               (unit == e.end() ? std::string("nothing") : unit->dump()));
+                               (unit == e.end() ? std::string("nothing") : Excerpt(*unit)));
         continue;
       }
       p.unit = unit->get<std::string>();
@@ -172,65 +182,71 @@ AdConfig AdConfig::Parse(std::string_view text, const std::string& file, const s
   const Reader r(file);
   json root;
   try {
-    root = json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const json::parse_error& e) {
-    Log::Write(file, ": ", e.what(), "; no ad placements are configured");
+    root = ParseJson(text, file, {.comments = true});
+  } catch (const LoadError& e) {
+    Log::Write(e.what(), "; no ad placements are configured");
     return c;
   }
-  if (!root.is_object()) {
-    Log::Write(file, ": expected an object at the top, got ", root.type_name(),
-               "; no ad placements are configured");
-    return c;
-  }
-  r.Known(root, "", {"rateUs", "storePage", "banner", "largeBanner", "placements", "house"});
-  r.Text(root, "", "rateUs", c.rateUsAddress);
-  r.Text(root, "", "storePage", c.storePageAddress);
-  c.rateUsAddress = FillIn(c.rateUsAddress, "appId", appId);
-  c.storePageAddress = FillIn(c.storePageAddress, "appId", appId);
+  // Whatever else goes wrong in the library is one line too, and no placements.
+  try {
+    if (!root.is_object()) {
+      Log::Write(file, ": expected an object at the top, got ", root.type_name(),
+                 "; no ad placements are configured");
+      return c;
+    }
+    r.Known(root, "", {"rateUs", "storePage", "banner", "largeBanner", "placements", "house"});
+    r.Text(root, "", "rateUs", c.rateUsAddress);
+    r.Text(root, "", "storePage", c.storePageAddress);
+    c.rateUsAddress = FillIn(c.rateUsAddress, "appId", appId);
+    c.storePageAddress = FillIn(c.storePageAddress, "appId", appId);
 
-  if (const json* b = r.Object(root, "", "banner")) {
-    r.Known(*b, "banner", {"unit", "edge", "height"});
-    r.Text(*b, "banner", "unit", c.bannerUnitId);
-    std::string edge = "bottom";
-    r.Text(*b, "banner", "edge", edge);
-    if (edge == "top")
-      c.bannerEdge = Edge::Top;
-    else if (edge != "bottom")
-      r.Fault("banner.edge", "expected top or bottom, got \"" + edge + "\"");
-    r.Number(*b, "banner", "height", c.bannerHeight, 16, 240);
-  }
-  if (const json* l = r.Object(root, "", "largeBanner")) {
-    r.Known(*l, "largeBanner", {"width", "height"});
-    r.Number(*l, "largeBanner", "width", c.largeBannerSize.x, 32, 1024);
-    r.Number(*l, "largeBanner", "height", c.largeBannerSize.y, 16, 1024);
-  }
-  r.Placements(root, c);
+    if (const json* b = r.Object(root, "", "banner")) {
+      r.Known(*b, "banner", {"unit", "edge", "height"});
+      r.Text(*b, "banner", "unit", c.bannerUnitId);
+      std::string edge = "bottom";
+      r.Text(*b, "banner", "edge", edge);
+      if (edge == "top")
+        c.bannerEdge = Edge::Top;
+      else if (edge != "bottom")
+        r.Fault("banner.edge", "expected top or bottom, got \"" + edge + "\"");
+      r.Number(*b, "banner", "height", c.bannerHeight, 16, 240);
+    }
+    if (const json* l = r.Object(root, "", "largeBanner")) {
+      r.Known(*l, "largeBanner", {"width", "height"});
+      r.Number(*l, "largeBanner", "width", c.largeBannerSize.x, 32, 1024);
+      r.Number(*l, "largeBanner", "height", c.largeBannerSize.y, 16, 1024);
+    }
+    r.Placements(root, c);
 
-  if (const json* h = r.Object(root, "", "house")) {
-    r.Known(*h, "house", {"interstitial", "rewarded", "banner"});
-    if (const json* i = r.Object(*h, "house", "interstitial")) {
-      const std::string at = "house.interstitial";
-      r.Known(*i, at, {"label", "headline", "tagline", "close", "closeIn"});
-      r.Text(*i, at, "label", c.interstitial.label);
-      r.Text(*i, at, "headline", c.interstitial.headline);
-      r.Text(*i, at, "tagline", c.interstitial.tagline);
-      r.Text(*i, at, "close", c.interstitial.closeText);
-      r.Text(*i, at, "closeIn", c.interstitial.closeInText);
+    if (const json* h = r.Object(root, "", "house")) {
+      r.Known(*h, "house", {"interstitial", "rewarded", "banner"});
+      if (const json* i = r.Object(*h, "house", "interstitial")) {
+        const std::string at = "house.interstitial";
+        r.Known(*i, at, {"label", "headline", "tagline", "close", "closeIn"});
+        r.Text(*i, at, "label", c.interstitial.label);
+        r.Text(*i, at, "headline", c.interstitial.headline);
+        r.Text(*i, at, "tagline", c.interstitial.tagline);
+        r.Text(*i, at, "close", c.interstitial.closeText);
+        r.Text(*i, at, "closeIn", c.interstitial.closeInText);
+      }
+      if (const json* v = r.Object(*h, "house", "rewarded")) {
+        const std::string at = "house.rewarded";
+        r.Known(*v, at, {"label", "headline", "tagline", "countdown", "close"});
+        r.Text(*v, at, "label", c.rewarded.label);
+        r.Text(*v, at, "headline", c.rewarded.headline);
+        r.Text(*v, at, "tagline", c.rewarded.tagline);
+        r.Text(*v, at, "countdown", c.rewarded.countdownText);
+        r.Text(*v, at, "close", c.rewarded.closeText);
+      }
+      if (const json* b = r.Object(*h, "house", "banner")) {
+        r.Known(*b, "house.banner", {"headline", "lines"});
+        r.Text(*b, "house.banner", "headline", c.bannerHeadline);
+        r.Texts(*b, "house.banner", "lines", c.bannerLines);
+      }
     }
-    if (const json* v = r.Object(*h, "house", "rewarded")) {
-      const std::string at = "house.rewarded";
-      r.Known(*v, at, {"label", "headline", "tagline", "countdown", "close"});
-      r.Text(*v, at, "label", c.rewarded.label);
-      r.Text(*v, at, "headline", c.rewarded.headline);
-      r.Text(*v, at, "tagline", c.rewarded.tagline);
-      r.Text(*v, at, "countdown", c.rewarded.countdownText);
-      r.Text(*v, at, "close", c.rewarded.closeText);
-    }
-    if (const json* b = r.Object(*h, "house", "banner")) {
-      r.Known(*b, "house.banner", {"headline", "lines"});
-      r.Text(*b, "house.banner", "headline", c.bannerHeadline);
-      r.Texts(*b, "house.banner", "lines", c.bannerLines);
-    }
+  } catch (const std::exception& e) {
+    Log::Write(file, ": ", std::string(e.what()).substr(0, 200), "; no ad placements are configured");
+    return AdConfig{};
   }
   return c;
 }

@@ -8,11 +8,8 @@ void Target(Ref<GameObject>& out, const nlohmann::json& v, FieldContext& ctx) {
 }
 
 Arg ParseArg(const nlohmann::json& a, FieldContext& ctx) {
-  if (a.is_number_integer()) return a.get<int>();
-  if (a.is_number()) return a.get<float>();
-  if (a.is_string()) return a.get<std::string>();
-  if (a.is_boolean()) return a.get<bool>();
   if (a.is_null()) return {};
+  if (Arg out; detail::ParseArg(a, out)) return out;
   ctx.Fail("oncompleteparams is a number, a text or a bool, got " + a.dump());
   return {};
 }

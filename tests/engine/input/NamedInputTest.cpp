@@ -144,7 +144,7 @@ TEST_F(NamedInputs, UnknownNameReadsIdleAndSaysSoOnce) {
 TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsWithOneLine) {
   engine::Log::SetQuiet(true);
   const struct {
-    const char* text;
+    std::string text;
     std::vector<std::string> mentions;
   } cases[] = {
       {"{\"inputs\": {\"Jump\": [\"space\"", {"not valid JSON"}},
@@ -157,6 +157,12 @@ TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsWithOneLine) {
        {"\"Walk\"", "\"deadZone\""}},
       {R"({"inputs": {"Nothing": {}}})", {"\"Nothing\"", "binds no source"}},
       {R"({"inputs": {"Jump": 5}})", {"\"Jump\""}},
+      // Faults the JSON library reports with other exceptions than a parse error.
+      {R"({"inputs": {"Walk": {"positive": ["d"], "scale": 1e400}}})", {"1e400"}},
+      {R"({"inputs": {"Walk": {"positive": ["d"], "scale": 1e39}}})",
+       {"\"Walk\"", "\"scale\"", "out of range"}},
+      {"{\"inputs\": {\"Walk\": " + std::string(100000, '[') + std::string(100000, ']') + "}}",
+       {"nested deeper than"}},
   };
   const auto defaults = Names(InputConfig::Defaults());
   for (const auto& c : cases) {
@@ -165,7 +171,8 @@ TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsWithOneLine) {
     engine::Log::StartCapture();
     const InputConfig loaded = InputConfig::Load(file);
     const std::string log = engine::Log::StopCapture();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.text << "\n" << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.text.substr(0, 200) << "\n" << log;
+    EXPECT_LT(log.size(), 600u) << log.substr(0, 600);
     EXPECT_NE(log.find(file.string()), std::string::npos) << log;
     for (const std::string& m : c.mentions)
       EXPECT_NE(log.find(m), std::string::npos) << m << " in " << log;

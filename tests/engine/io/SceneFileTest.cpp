@@ -189,6 +189,69 @@ TEST_F(SceneFileTest, EveryFaultStopsWithOneLineNamingFileObjectAndField) {
   }
 }
 
+// Faults the JSON library reports with its own exceptions (a number beyond a double, a value of
+// the wrong type), nesting deep enough to exhaust the stack, and numbers that size work: each
+// is one line, never an abort or a hang.
+TEST_F(SceneFileTest, LibraryFaultsDeepNestingAndHugeNumbersAreOneLineToo) {
+  auto nested = [](int levels) {
+    std::string children = R"({"name": "Leaf"})";
+    for (int i = 0; i < levels; ++i) children = R"({"name": "N", "children": [)" + children + "]}";
+    return R"({"objects": [)" + children + "]}";
+  };
+  auto sample = [](const std::string& fields) {
+    return R"({"objects": [{"name": "A", "components": [{"type": "TestSample", )" + fields + "}]}]}";
+  };
+  Write("prefabs/Models/Huge.json", R"({"objects": [{"name": "Huge", "transform": {"position": [0, 1e400, 0]}}]})");
+  const std::string deepArray = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepObjects = std::string("{\"objects\": [") +
+                                  [] {
+                                    std::string s;
+                                    for (int i = 0; i < 100000; ++i) s += R"({"name": "N", "children": [)";
+                                    for (int i = 0; i < 100000; ++i) s += "]}";
+                                    return s;
+                                  }() +
+                                  "]}";
+  const std::pair<std::string, std::string> cases[] = {
+      {sample(R"("speed": 1e400)"), "not readable JSON: [json.exception.out_of_range.406] number overflow"},
+      {sample(R"("speed": 1e39)"), "A: TestSample.speed: the number 1e+39 is out of range"},
+      {sample(R"("count": 3000000000)"), "A: TestSample.count: the number 3000000000 is out of range"},
+      {sample(R"("count": -9223372036854775808)"), "TestSample.count: the number"},
+      {sample(R"("count": 18446744073709551615)"), "TestSample.count: the number"},
+      {sample(R"("steps": [1, 2, 1e20])"), "TestSample.steps: expected a whole number"},
+      {sample(R"("steps": [1, 2, 99999999999])"), "TestSample.steps: the number 99999999999 is out of range"},
+      {sample(R"("mood": 7)"), "TestSample.mood: unknown value 7"},
+      {sample(R"("mood": -1)"), "TestSample.mood: unknown value -1"},
+      {sample(R"("offset": [0, 1e300, 0])"), "TestSample.offset: the number 1e+300 is out of range"},
+      {sample(R"("onClick": [{"target": "A", "operation": "Click", "arg": 1e39}])"), "TestSample.onClick: an operation's argument"},
+      {sample(R"("onClick": [{"target": "A", "operation": "Click", "arg": 5000000000}])"), "TestSample.onClick: an operation's argument"},
+      {sample(R"("steps": )" + deepArray), "T.json: nested deeper than 200 levels"},
+      {deepObjects, "T.json: nested deeper than 200 levels"},
+      {nested(70), "children: objects nested deeper than 64 levels"},
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "A: layer: expected a layer from 0 to 31"},
+      {R"({"objects": [{"prefab": "Models/Crate", "overrides": {"": {"name": 5}}}]})", "Crate: name: expected a text"},
+      {R"({"objects": [{"prefab": "Models/Crate", "overrides": {"Lid": {"name": [1]}}}]})", "Crate/Lid: name: expected a text"},
+      {R"({"objects": [{"prefab": "Models/Huge"}]})", "Huge.json: not readable JSON: [json.exception.out_of_range.406]"},
+      {R"({"objects": [{"name": "G", "components": [{"type": "Terrain", "octaves": 2000000000}]}]})", "G: Terrain.octaves: expected a number from 1 to 16, got 2000000000"},
+      {R"({"objects": [{"name": "G", "components": [{"type": "Terrain", "resolution": 100000}]}]})", "G: Terrain.resolution: expected a number from 1 to 1024"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000}]}]})", "P: ParticleSystem.maxParticles: expected a number from 0 to 100000"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "emissionRate": 1e30}]}]})", "P: ParticleSystem.emissionRate: expected a number from 0"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "playbackSpeed": 1e30}]}]})", "P: ParticleSystem.playbackSpeed: expected a number from 0"},
+      {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "bursts": [{"time": 0, "count": 2000000000}]}]}]})", "P: ParticleSystem.bursts: expected a number from 0 to 100000"},
+      {"{\"objects\": [{\"name\": \"\xff\"}]}", "not valid JSON"},
+      {R"({"objects": [{"name": ")" + std::string(5000, 'x') + R"(", "layer": 99}]})", "layer: expected a layer"},
+  };
+  for (const auto& [doc, mustContain] : cases) {
+    const std::string err = Load(doc);
+    EXPECT_NE(err.find(mustContain), std::string::npos) << doc.substr(0, 300) << "\n gave: " << err;
+    EXPECT_NE(err.find("json"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    EXPECT_LT(err.size(), 600u) << err.substr(0, 600);
+  }
+  // Within the bounds everything still loads, 60 objects deep too.
+  EXPECT_EQ(Load(nested(60)), "");
+  EXPECT_EQ(Load(R"({"objects": [{"name": "G", "components": [{"type": "Terrain", "octaves": 16, "resolution": 8, "seed": 2147483647}]}]})"), "");
+}
+
 TEST_F(SceneFileTest, ResourcePathsStayInsideTheAssetFolders) {
   for (const char* bad : {"../x", "a/../../b", "/etc/passwd", "a//b", "./a", "", "a\\b", "C:/x"})
     EXPECT_FALSE(engine::Resources::IsSafePath(bad)) << bad;

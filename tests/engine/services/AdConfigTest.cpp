@@ -38,7 +38,7 @@ TEST(AdConfig, EachFaultIsOneLineNamingFileAndEntryAndTheRestStillCounts) {
     std::size_t placements;
   };
   const Case cases[] = {
-      {"{ \"placements\": [", "ads.json: [json.exception.parse_error", 0},
+      {"{ \"placements\": [", "ads.json: not valid JSON: [json.exception.parse_error", 0},
       {"[1, 2]", "expected an object at the top", 0},
       {R"({"placements": [)" + good + R"(, {"placement": 1, "kind": "video", "unit": "b"}]})",
        "ads.json: placements[1].kind: expected interstitial, banner or rewarded, got \"video\"", 1},
@@ -51,14 +51,24 @@ TEST(AdConfig, EachFaultIsOneLineNamingFileAndEntryAndTheRestStillCounts) {
       {R"({"banner": {"height": "tall"}})", "ads.json: banner.height: expected a number", 0},
       {R"({"bannner": {}})", "ads.json: bannner: unknown entry", 0},
       {R"({"house": {"banner": {"lines": ["a", 3, "b"]}}})", "house.banner.lines[1]", 0},
+      // Faults the JSON library reports with other exceptions than a parse error.
+      {R"({"banner": {"height": 1e400}})", "ads.json: not readable JSON: ", 0},
+      {R"({"banner": {"height": 1e39}})", "ads.json: banner.height: expected a number from", 0},
+      {R"({"placements": [{"placement": 4294967296, "kind": "banner", "unit": "b"}]})",
+       "placements[0].placement", 0},
+      {"{\"house\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "ads.json: nested deeper than", 0},
+      {"{\"" + std::string(5000, 'x') + "\": 1}", "unknown entry", 0},
+      {R"({"banner": {"edge": ")" + std::string(5000, 'x') + R"("}})", "banner.edge", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 200));
     engine::Log::StartCapture();
     const AdConfig config = AdConfig::Parse(c.text, "assets/config/ads.json", "id");
     const std::string log = engine::Log::StopCapture();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_NE(log.find(c.entry), std::string::npos) << log;
+    EXPECT_LT(log.size(), 600u) << log.substr(0, 600);
     EXPECT_EQ(config.placements.size(), c.placements);
     EXPECT_EQ(config.bannerEdge, AdConfig::Edge::Bottom);
     EXPECT_EQ(config.bannerHeight, 56);
