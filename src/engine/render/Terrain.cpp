@@ -139,12 +139,7 @@ float Terrain::RawHeight(float x, float z, float centre) const {
     const float keep = 0.25f + 0.75f * ramp * ramp * (3 - 2 * ramp);
     h = Mixf(centre, h, keep);
   }
-  for (const Vec4& b : basins) {
-    const float dx = x - b.x, dz = z - b.y, rr = b.z * b.z, d2 = dx * dx + dz * dz;
-    if (d2 >= rr || rr <= 0) continue;
-    const float t = 1 - std::sqrt(d2 / rr);
-    h -= b.w * t * t * (3 - 2 * t);
-  }
+  for (const Vec4& b : basins) h -= b.w * BasinWeight(b, x, z);
   return h;
 }
 
@@ -243,6 +238,13 @@ float LevelError(int c0, int c1, int r0, int r1, int step, const Height& height)
 
 }  // namespace
 
+float Terrain::BasinWeight(const Vec4& b, float x, float z) {
+  const float dx = x - b.x, dz = z - b.y, rr = b.z * b.z, d2 = dx * dx + dz * dz;
+  if (d2 >= rr || rr <= 0) return 0;
+  const float t = 1 - std::sqrt(d2 / rr);
+  return t * t * (3 - 2 * t);
+}
+
 std::shared_ptr<Mesh> Terrain::BuildMesh() const {
   using Key = std::tuple<float, float, int, float, float, int, int, float, float, float,
                          std::vector<float>, std::vector<float>>;
@@ -288,8 +290,13 @@ std::shared_ptr<Mesh> Terrain::BuildMesh() const {
     t = Clamp01(t) * static_cast<float>(bands.size() - 1);
     const auto i =
         static_cast<std::size_t>(std::min(std::floor(t), static_cast<float>(bands.size() - 1)));
-    const Color col =
+    Color col =
         i + 1 < bands.size() ? Mix(bands[i], bands[i + 1], t - static_cast<float>(i)) : bands[i];
+    // A hollow is lined with the lowest band (the mud of a lake's banks), a little beyond the
+    // water's edge.
+    float lining = 0;
+    for (const Vec4& b : basins) lining = std::max(lining, BasinWeight(b, x, z));
+    if (lining > 0) col = Mix(col, bands.front(), Clamp01(lining * 5.0f));
     Vertex v;
     v.position = {x, h, z};
     v.uv = {x / tile, z / tile};
