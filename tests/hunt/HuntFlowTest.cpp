@@ -311,6 +311,7 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
       *h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>();
   EXPECT_EQ(glm::vec3(text.color.r, text.color.g, text.color.b), glm::vec3(1, 1, 1));
   h.StepSeconds(1.9);
+  EXPECT_FLOAT_EQ(text.color.a, 1.0f);  // faded in while it rises
   EXPECT_FALSE(GameConstants::isGameOver);
   h.StepSeconds(0.2);
   EXPECT_TRUE(GameConstants::isGameOver);
@@ -329,6 +330,19 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   h.StepSeconds(1.05);
   EXPECT_EQ(AdRequests().back(), std::make_pair(K::ShowInterstitial, 2));
   EXPECT_EQ(h.scene().FindObjectOfType<Bullet>(true), nullptr);
+}
+
+TEST_F(HuntFlow, ALongShotStillStrikes) {
+  // Far away the bullet covers more than its 2-unit strike window in one step; it must not fly
+  // past and swing about the animal for ever.
+  Start(1);
+  Begin();
+  Enemy& a = Animal("Deer1", {0, 0, 1000});
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  ASSERT_NE(h.scene().FindObjectOfType<Bullet>(), nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return a.isHit; }, 30));
+  h.StepSeconds(2.1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
 }
 
 TEST_F(HuntFlow, CompletionTimeAndRequiredRifle) {
