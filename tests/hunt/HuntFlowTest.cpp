@@ -331,6 +331,19 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   EXPECT_EQ(h.scene().FindObjectOfType<Bullet>(true), nullptr);
 }
 
+TEST_F(HuntFlow, ALongShotStillStrikes) {
+  // Far away the bullet covers more than its 2-unit strike window in one step; it must not fly
+  // past and swing about the animal for ever.
+  Start(1);
+  Begin();
+  Enemy& a = Animal("Deer1", {0, 0, 1000});
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  ASSERT_NE(h.scene().FindObjectOfType<Bullet>(), nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return a.isHit; }, 30));
+  h.StepSeconds(2.1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
+}
+
 TEST_F(HuntFlow, CompletionTimeAndRequiredRifle) {
   // Mission 11: the tenth kill with 29 s left loses, with 30 s left wins.
   for (int left : {29, 30}) {
