@@ -76,7 +76,7 @@ PLACES = {
                   "skyHorizonColor": [0.93, 0.84, 0.66], "skyGroundColor": [0.66, 0.56, 0.38]},
         sun={"rotation": [58, 25, 0], "color": [1.0, 0.9, 0.72], "intensity": 1.0},
         terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 9, "noiseScale": 210, "octaves": 4,
-                 "seed": 11, "flatRadius": 140, "colors": ["#8a7440", "#9c8646", "#a8904c", "#9a7c46", "#8a6e44"],
+                 "seed": 11, "flatRadius": 140, "colors": ["#86764a", "#948250", "#9c8a56", "#907c50", "#84704c"],
                  "colorNoise": 0.6},
         layers=[(["Nature/Acacia"], 34, "backdrop", (0.9, 1.5)),
                 (["Nature/Acacia"], 10, "sides", (0.9, 1.4)),
