@@ -2,8 +2,8 @@
 # rules (cpack, see the "package" presets and scripts/package):
 #
 #   bin/tallgrass                                  the game, stripped
-#   share/tallgrass/assets/                        scenes, prefabs, config (from assets/)
-#   share/tallgrass/generated/{Sound,Images}/      made by tools/ at build time
+#   share/tallgrass/assets/                        scenes, prefabs, config (assets/, JSON packed)
+#   share/tallgrass/generated/                     sounds, images, movies: made by tools/
 #   share/applications/tallgrass.desktop           the desktop menu's entry
 #   share/icons/hicolor/<N>x<N>/apps/tallgrass.png the icon, 16 to 512 pixels (tools/gen_icons)
 #   share/man/man6/tallgrass.6.gz                  the manual page (docs/tallgrass.6)
@@ -30,9 +30,20 @@ if(CMAKE_STRIP)
     endforeach()")
 endif()
 
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/" DESTINATION share/tallgrass/assets)
-install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/Sound" "${TALLGRASS_GENERATED_DIR}/Images"
-        DESTINATION share/tallgrass/generated)
+# The assets as installed: the same files, JSON without indentation (tools/pack_assets.cpp).
+add_executable(tallgrass_pack_assets "${PROJECT_SOURCE_DIR}/tools/pack_assets.cpp")
+target_link_libraries(tallgrass_pack_assets PRIVATE nlohmann_json::nlohmann_json)
+file(GLOB_RECURSE _assets CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/*")
+set(_packed "${CMAKE_BINARY_DIR}/packed-assets")
+add_custom_command(OUTPUT "${_packed}.stamp"
+  COMMAND tallgrass_pack_assets "${PROJECT_SOURCE_DIR}/assets" "${_packed}"
+  COMMAND "${CMAKE_COMMAND}" -E touch "${_packed}.stamp"
+  DEPENDS tallgrass_pack_assets ${_assets}
+  COMMENT "Packing the assets for installing" VERBATIM)
+add_custom_target(tallgrass_packed_assets ALL DEPENDS "${_packed}.stamp")
+install(DIRECTORY "${_packed}/" DESTINATION share/tallgrass/assets)
+install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/" DESTINATION share/tallgrass/generated
+        PATTERN icons EXCLUDE)
 install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/icons/" DESTINATION share/icons)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/tallgrass.desktop" DESTINATION share/applications)
 

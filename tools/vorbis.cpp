@@ -53,7 +53,8 @@ bool writeOgg(const std::string& path, const Sound& s, float quality)
         ogg_stream_packetin(&os, &header);
         ogg_stream_packetin(&os, &comments);
         ogg_stream_packetin(&os, &codebooks);
-        // The headers end on a page of their own, as the specification asks.
+        // The three header packets end on a page of their own: decoders expect the audio
+        // to start on a fresh page.
         while (ok && ogg_stream_flush(&os, &page) != 0) ok = writePage(f, page);
     }
     const size_t chunk = 4096;

@@ -47,7 +47,8 @@ TEST(CommandLineTest, AMissingAssetFolderIsOneLineAndAFailingExit) {
   support::TempDir data;
   for (const std::string& how : {std::string("--assets '") + (data.path() / "none").string() + "'",
                                  std::string("--assets '") + data.path().string() + "'"}) {
-    const Result r = RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "' " + how);
+    const Result r =
+        RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "' " + how);
     EXPECT_EQ(r.code, 1) << how;
     EXPECT_EQ(r.output.rfind("tallgrass: ", 0), 0u) << r.output;
     EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
@@ -56,7 +57,8 @@ TEST(CommandLineTest, AMissingAssetFolderIsOneLineAndAFailingExit) {
   const Result env = RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "'");
   ::unsetenv("TALLGRASS_ASSETS");
   EXPECT_EQ(env.code, 1);
-  EXPECT_NE(env.output.find("/nonexistent (from TALLGRASS_ASSETS) does not exist"), std::string::npos)
+  EXPECT_NE(env.output.find("/nonexistent (from TALLGRASS_ASSETS) does not exist"),
+            std::string::npos)
       << env.output;
 }
 
@@ -64,7 +66,9 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
   EXPECT_EQ(RunGame("--help").code, 0);
   const Result v = RunGame("--version");
   EXPECT_EQ(v.code, 0);
-  EXPECT_TRUE(std::regex_match(v.output, std::regex(R"(tallgrass \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)")))
+  EXPECT_TRUE(std::regex_match(
+      v.output,
+      std::regex(R"(tallgrass \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)")))
       << v.output;
   // Each refused with one short line and exit code 2; none is echoed at length.
   for (const char* bad : {"--frames -3", "--frames many", "--no-such-flag", "--seconds 0",

@@ -1,5 +1,3 @@
-#include "engine/app/DataPaths.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/DataPaths.h"
 #include "support/Harness.h"
 
 namespace {
@@ -32,6 +31,7 @@ TEST(DataPathsTest, AssetFolderResolution) {
                         "data/generated/Sound", "src/assets/scenes", "empty"})
     fs::create_directories(t.path() / d);
   std::ofstream(t.path() / "file") << "not a folder";
+  // clang-format off
   const Case cases[] = {
       {"installed tree", "installed/bin", "", "",
        {"installed/share/tallgrass/assets", "installed/share/tallgrass/generated"}, ""},
@@ -55,6 +55,7 @@ TEST(DataPathsTest, AssetFolderResolution) {
       {"--assets given with .. parts", "installed/bin", "installed/share/tallgrass/assets/scenes/../../", "",
        {"installed/share/tallgrass/assets", "installed/share/tallgrass/generated"}, ""},
   };
+  // clang-format on
   auto in = [&](const char* p) { return *p ? (t.path() / p).lexically_normal() : fs::path(); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,8 +68,10 @@ TEST(DataPathsTest, AssetFolderResolution) {
       EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
     } else {
       EXPECT_TRUE(r.ok()) << r.error;
-      if (*c.message) EXPECT_NE(r.warning.find(c.message), std::string::npos) << r.warning;
-      else EXPECT_EQ(r.warning, "");
+      if (*c.message)
+        EXPECT_NE(r.warning.find(c.message), std::string::npos) << r.warning;
+      else
+        EXPECT_EQ(r.warning, "");
     }
   }
 }

@@ -1,6 +1,7 @@
 # Installs the build into a temporary prefix, checks the layout, moves the whole tree elsewhere
 # and plays mission 1 with the moved game: it must find its data from its own place.
-#   cmake -DBUILD_DIR=<build> -DWORK=<scratch folder> -DREADELF=<readelf> -P install_relocated.cmake
+#   cmake -DBUILD_DIR=<build> -DWORK=<scratch folder> -DREADELF=<readelf> -DBUDGET_KB=<size>
+#         -P install_relocated.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(prefix "${WORK}/prefix")
@@ -42,8 +43,8 @@ foreach(f IN LISTS files)
 endforeach()
 math(EXPR kb "${bytes} / 1000")
 message(STATUS "installed: ${kb} kB in ${prefix}")
-if(bytes GREATER 8000000)
-  message(FATAL_ERROR "the installed game is ${kb} kB, over its budget of 8000 kB")
+if(kb GREATER BUDGET_KB)
+  message(FATAL_ERROR "the installed game is ${kb} kB, over its budget of ${BUDGET_KB} kB")
 endif()
 
 # Moved: nothing may point back at the prefix it was installed to, or at the build.

@@ -54,7 +54,8 @@ def P(*parts): return '/'.join((H,) + parts)
 hud_buttons_target = P('GamePlay')
 def hub(op):  # GamePlayUIManager.ButtonDown/ButtonUp with the sender
   return [{"target": hud_buttons_target, "operation": "GamePlayUIManager." + op}]
-hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0}], [
+hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0,
+                   "navigation": False}], [
   # Under everything else: drags anywhere turn the view.
   {"prefab": "Controls/DragSurface", "name": "DragSurface"},
   # The scope picture with black bars beside it on wide screens.
@@ -138,6 +139,10 @@ def row(name, label, y, value_color="#ffffff"):
   return [obj(name + "Label", [fixed((0.5,1),(260,40),(-110,y),(0.5,1)), text(label, 26, "#d8d2bd", align="MiddleLeft")]),
           obj(name, [fixed((0.5,1),(200,40),(140,y),(0.5,1)), text("0", 30, value_color, bold=True, align="MiddleRight")])]
 D = lambda *p: P("Dialogs", "GameOverDialog", "Panel", *p)
+# Plays the final shot again (ShotReplay, beside the dialogs); shown once a shot was recorded.
+shot_button = button("ShotReplayButton", "WATCH THE SHOT", None, (0.5,0), (300, 56), (0, 110), label_size=22)
+shot_button["components"][2]["onClick"] = [{"target": P("ShotReplay"), "operation": "ShotReplay.Play"}]
+shot_button["active"] = False
 gameover = obj("GameOverDialog", [stretch(), {"type": "GameOverDialog",
       "FailStuff": D("FailStuff"), "CompleteStuff": D("CompleteStuff"), "text_Headings": D("Heading"),
       "text_headshot_value_complete": D("CompleteStuff", "Headshots"), "text_headshot_value_fail": D("FailStuff", "Headshots"),
@@ -152,6 +157,7 @@ gameover = obj("GameOverDialog", [stretch(), {"type": "GameOverDialog",
       *row("Headshots", "Headshots", -150), *row("Reward", "Reward", -196, "#ffd75e"),
       button("NextButton", "NEXT", "nextMissionButton_OnClick", (0.5,0), (240, 72), (-130, 30)),
       button("RestartButton", "REPLAY", "RestartButton_OnClick", (0.5,0), (240, 72), (130, 30)),
+      shot_button,
     ], active=False),
     obj("FailStuff", [stretch()], [
       obj("Objective", [fixed((0.5,1),(560,50),(0,-92),(0.5,1)), text("", 26, "#ffb9a8")]),
@@ -256,7 +262,10 @@ hunt = {"objects": [obj(H, [], [
   obj("CompleteSound", [{"type": "AudioSource", "clip": "Sound/MissionComplete", "volume": 0.8}]),
   obj("FailSound", [{"type": "AudioSource", "clip": "Sound/MissionFail", "volume": 0.8}]),
   obj("CoinSound", [{"type": "AudioSource", "clip": "Sound/Coin", "volume": 0.6}]),
-  rig, gameplay, hud, dialogs, dust])]}
+  rig, gameplay, hud, dialogs, dust,
+  obj("ShotReplay", [{"type": "ShotReplay", "dialog": P("Dialogs","GameOverDialog"), "button": D("CompleteStuff","ShotReplayButton"),
+                      "hud": P("HUD")}]),
+  ])]}
 
 # ---------------------------------------------------------------- the slow-motion bullet
 # Child 1 is the camera and child 2 the trail; the visible meshes are children of the root

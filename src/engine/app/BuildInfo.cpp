@@ -6,7 +6,9 @@
 
 namespace engine {
 
-const char* BuildInfo::Version() { return TALLGRASS_VERSION; }
+const char* BuildInfo::Version() {
+  return TALLGRASS_VERSION;
+}
 
 std::string BuildInfo::VersionLine() {
   return std::string("tallgrass ") + Version() + " (commit " + Commit() + ")";

@@ -1,13 +1,13 @@
 #include "engine/app/DataPaths.h"
 
-#include "engine/core/Log.h"
-#include "engine/io/Resources.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -61,8 +61,8 @@ DataRoots DataPaths::Find(const DataSearch& s) {
   const fs::path home = s.exeDir.empty() ? fs::path() : DataDirFor(s.exeDir);
   const fs::path given = !s.flag.empty() ? s.flag : s.env;
   if (!given.empty()) {
-    const std::string from = !s.flag.empty() ? "from --assets"
-                                             : std::string("from ") + kEnvironmentVariable;
+    const std::string from =
+        !s.flag.empty() ? "from --assets" : std::string("from ") + kEnvironmentVariable;
     const fs::path dir = given.lexically_normal();
     if (!IsDir(dir)) {
       std::error_code ec;
@@ -72,7 +72,8 @@ DataRoots DataPaths::Find(const DataSearch& s) {
       return r;
     }
     if (IsDir(dir / "assets" / "scenes")) return Roots(dir / "assets", dir / "generated", from);
-    if (IsDir(dir / "scenes")) return Roots(dir, home.empty() ? fs::path() : home / "generated", from);
+    if (IsDir(dir / "scenes"))
+      return Roots(dir, home.empty() ? fs::path() : home / "generated", from);
     DataRoots r;
     r.error = "tallgrass: " + dir.string() + " (" + from +
               ") is not an asset folder: it has neither scenes/ nor assets/scenes/";
@@ -93,7 +94,8 @@ DataRoots DataPaths::FindForProcess(const fs::path& flag) {
   s.exeDir = ExecutableDir();
   std::error_code ec;
   if (!flag.empty()) s.flag = fs::absolute(flag, ec);
-  if (const char* env = std::getenv(kEnvironmentVariable); env && *env) s.env = fs::absolute(env, ec);
+  if (const char* env = std::getenv(kEnvironmentVariable); env && *env)
+    s.env = fs::absolute(env, ec);
   return Find(s);
 }
 

@@ -54,9 +54,9 @@ void Analytics::Record(std::string_view name) {
   Entry e{UtcNow(), std::string(name)};
   if (!failed_) {
     // dump() escapes the name, so a quote or newline in it cannot break the line format.
-    const std::string line =
-        nlohmann::json{{"time", e.time}, {"name", e.name}}.dump(
-            -1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    const std::string line = nlohmann::json{{"time", e.time}, {"name", e.name}}.dump(
+                                 -1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             '\n';
     Open(line.size());
     if (out_) {
       out_ << line << std::flush;

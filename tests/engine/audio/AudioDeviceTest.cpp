@@ -114,7 +114,8 @@ TEST(AudioDevice, GeneratedSoundsDecodeToTheLengthInTheirHeaders) {
   std::vector<std::filesystem::path> files;
   for (const auto& root : engine::DataPaths::FindForProcess().roots)
     if (std::filesystem::is_directory(root / "Sound"))
-      for (const auto& e : std::filesystem::directory_iterator(root / "Sound")) files.push_back(e.path());
+      for (const auto& e : std::filesystem::directory_iterator(root / "Sound"))
+        files.push_back(e.path());
   ASSERT_GE(files.size(), 20u) << "the build's generated sounds";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   {
