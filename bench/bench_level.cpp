@@ -37,6 +37,8 @@ struct Mission {
     app->LoadFirstScene();
     app->Frame(1.0f / 60);
     FPS::Find()->BeginButton_OnClick(nullptr);
+    // The measure runs for minutes of game time: the mission clock must not end the hunt.
+    FPS::Find()->mm = 1 << 20;
     // The spawn area's template, copied onto its paths as its waves would.
     engine::Scene& s = engine::SceneManager::activeScene();
     engine::GameObject* templ = s.FindPath("Areas/DeerArea/Deer");
