@@ -437,12 +437,12 @@ bool Encode(const std::string& file, const Scenery& scenery, const std::vector<B
   e.codec->time_base = {1, kFps};
   e.codec->framerate = {kFps, 1};
   e.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  e.codec->gop_size = kFps;
+  e.codec->gop_size = 2 * kFps;
   e.codec->max_b_frames = 0;
   e.codec->thread_count = 1;
   // Constant quality: a fixed quantiser keeps the gradients of the sky clean.
   e.codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-  e.codec->global_quality = FF_QP2LAMBDA * 3;
+  e.codec->global_quality = FF_QP2LAMBDA * 7;
   if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   if (const int r = avcodec_open2(e.codec, mpeg4, nullptr); r < 0)
     return Fail("opening the encoder", r);
@@ -466,6 +466,7 @@ bool Encode(const std::string& file, const Scenery& scenery, const std::vector<B
     ok = av_frame_make_writable(yuv) >= 0;
     ToYuv(frame, yuv);
     yuv->pts = i;
+    yuv->quality = e.codec->global_quality;  // the encoder reads the quantiser per frame
     if (const int r = avcodec_send_frame(e.codec, yuv); r < 0) ok = Fail("encoding", r);
     ok = ok && Drain(e);
   }

@@ -5,6 +5,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Store.h"
 #include "engine/physics/Collider.h"
@@ -53,8 +54,10 @@ void Bullet::Start() {
 void Bullet::FixedUpdate() {
   if (isDestroyMe) return;
   // A target that vanished in flight (its spawn area took it away) still ends the shot: the
-  // kill was counted when it was fired, and the hunt must be judged.
+  // kill was counted when it was fired, and the hunt must be judged. No death will end the
+  // slow motion, so the strike does.
   if (!targetEnemy) {
+    GameConstants::isSlowMotionBullet = false;
     CollisionDetected();
     return;
   }
@@ -68,7 +71,11 @@ void Bullet::FixedUpdate() {
   speed += 0.8f;
   if (engine::Physics::Raycast(transform().position(), transform().forward(), hit)) {
     GameObject* g = hit.gameObject();
-    if (g && g->tag == "DeerCollider" && static_cast<int>(hit.distance) <= 1 && !isDestroyMe) CollisionDetected();
+    // Past about 2 units a step (a long shot), the bullet could step over the 2-unit window and
+    // swing about its target for ever: a collider it would pass within this step is struck too.
+    const bool passing = hit.distance <= speed * engine::Time::kFixedDelta;
+    if (g && g->tag == "DeerCollider" && (static_cast<int>(hit.distance) <= 1 || passing) && !isDestroyMe)
+      CollisionDetected();
   }
 }
 

@@ -307,9 +307,9 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   h.Step();
   EXPECT_TRUE(b->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true).empty());
   EXPECT_NE(b->gameObject().GetComponentInChildren<engine::Camera>(), nullptr);
-  const engine::Color text =
-      h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>()->color;
-  EXPECT_EQ(glm::vec3(text.r, text.g, text.b), glm::vec3(1, 1, 1));
+  const engine::TextMesh& text =
+      *h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>();
+  EXPECT_EQ(glm::vec3(text.color.r, text.color.g, text.color.b), glm::vec3(1, 1, 1));
   h.StepSeconds(1.9);
   EXPECT_FALSE(GameConstants::isGameOver);
   h.StepSeconds(0.2);
@@ -329,6 +329,19 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   h.StepSeconds(1.05);
   EXPECT_EQ(AdRequests().back(), std::make_pair(K::ShowInterstitial, 2));
   EXPECT_EQ(h.scene().FindObjectOfType<Bullet>(true), nullptr);
+}
+
+TEST_F(HuntFlow, ALongShotStillStrikes) {
+  // Far away the bullet covers more than its 2-unit strike window in one step; it must not fly
+  // past and swing about the animal for ever.
+  Start(1);
+  Begin();
+  Enemy& a = Animal("Deer1", {0, 0, 1000});
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  ASSERT_NE(h.scene().FindObjectOfType<Bullet>(), nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return a.isHit; }, 30));
+  h.StepSeconds(2.1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
 }
 
 TEST_F(HuntFlow, CompletionTimeAndRequiredRifle) {
@@ -476,6 +489,8 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
           break;
         case TargetVanishes:
           engine::Destroy(&target->gameObject());
+          h.StepSeconds(0.1);  // a few physics steps
+          EXPECT_FALSE(GameConstants::isSlowMotionBullet);
           break;
         case Wait:
           h.StepSeconds(s.seconds);
