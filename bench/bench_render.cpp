@@ -1,17 +1,25 @@
 // Renderer figures under Xvfb with Mesa, each against a bare baseline measured in the same run:
 //   - a Showcase frame (1280 x 720) against a bare clear-and-present frame;
+//   - Level1 frames: steady active play, and every frame of the mission played by the automatic
+//     player (mean, 95th percentile, slowest), against the bare frame;
 //   - a frame of 300 mesh renderers of mixed shapes, colours and textures, with its draw calls;
 //   - start-up to the first presented frame of the game against a bare SDL + GL window, each a
-//     fresh process.
+//     fresh process;
+//   - peak memory of a Level1 mission in the window against the bare window's;
+//   - the headless Level1 autoplay on one core, in simulated frames per second.
 // Run: ./build/rel/bench/bench_render [--benchmark_repetitions=5]
 // The ratios of the medians are printed at the end.
+// ./build/rel/bench/bench_render --shots DIR writes screenshots of fixed moments instead.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-
-#include "hunt/FPS.h"
 #include <epoxy/gl.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +29,7 @@
 #include <memory>
 #include <random>
 
+#include "BareWindow.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -29,11 +38,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "hunt/AutoPlayer.h"
+#include "hunt/FPS.h"
+#include "menus/MissionLaunch.h"
 #include "support/Xvfb.h"
 
 namespace {
-
-std::string g_self;
 
 // A data folder of the run's own, removed afterwards.
 struct TempDir {
@@ -49,41 +59,6 @@ struct TempDir {
   const std::filesystem::path& path() const { return p; }
 };
 
-// A window with a context and nothing else: the floor every frame stands on.
-struct BareWindow {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  bool Open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return false;
-    context = SDL_GL_CreateContext(window);
-    if (!context) return false;
-    SDL_GL_MakeCurrent(window, context);
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    return true;
-  }
-  void Frame() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    glClearColor(0.2f, 0.3f, 0.4f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-  }
-  ~BareWindow() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-};
-
 void BM_BareFrame(benchmark::State& state) {
   BareWindow w;
   if (!w.Open()) {
@@ -97,13 +72,20 @@ void BM_BareFrame(benchmark::State& state) {
 struct WindowedGame {
   TempDir dir;
   std::unique_ptr<engine::Application> app;
-  bool Start(const std::string& scene) {
+  // `mission`: set up as `--level 1` does (the game state the menus would leave); `autoplay`:
+  // with the automatic player, as `--autoplay` adds it.
+  bool Start(const std::string& scene, bool mission = false, bool autoplay = false,
+             bool headless = false) {
     engine::Log::SetQuiet(true);
     engine::AppOptions o;
     o.scene = scene;
     o.dataDir = dir.path();
+    o.headless = headless;
     app = std::make_unique<engine::Application>(o);
-    return app->Start();
+    if (!app->SetUpPlatform()) return false;
+    if (mission) MissionLaunch::PrepareMission(1, 0);
+    if (autoplay) app->runtime().Add(std::make_unique<AutoPlayer>());
+    return app->LoadFirstScene();
   }
   const engine::RenderStats& stats() { return app->runtime().Get<engine::Renderer>()->stats(); }
 };
@@ -195,7 +177,7 @@ double TimeProcess(const std::vector<std::string>& args) {
 }
 
 void BM_StartupBareWindow(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(TimeProcess({g_self, "--bare-window-once"}));
+  for (auto _ : state) state.SetIterationTime(TimeProcess({TALLGRASS_BARE}));
 }
 
 void BM_StartupShowcase(benchmark::State& state) {
@@ -215,15 +197,122 @@ BENCHMARK(BM_StartupShowcase)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 void BM_StartupLevel1(benchmark::State& state) {
   TempDir dir;
   for (auto _ : state)
-    state.SetIterationTime(TimeProcess({TALLGRASS_BINARY, "--level", "1", "--frames", "1", "--data-dir",
-                                        dir.path().string()}));
+    state.SetIterationTime(TimeProcess(
+        {TALLGRASS_BINARY, "--level", "1", "--frames", "1", "--data-dir", dir.path().string()}));
 }
 BENCHMARK(BM_StartupLevel1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The whole first mission in the window, played by the automatic player at fixed 1/60 s
+// frames: the objective screen, looking round, the raised scope, the slow-motion bullet and
+// the results. The time is the mean frame; the counters give the frame time below which 50 and
+// 95 of every 100 frames stay, and the slowest.
+void BM_Level1Mission(benchmark::State& state) {
+  std::vector<double> frames;
+  for (auto _ : state) {
+    WindowedGame g;
+    if (!g.Start("Level1", true, true)) {
+      state.SkipWithError("Level1 did not start");
+      return;
+    }
+    double total = 0;
+    while (!g.app->runtime().quitRequested && frames.size() < 5000) {
+      const auto start = std::chrono::steady_clock::now();
+      g.app->Frame(1.0f / 60);
+      const double s =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      frames.push_back(s);
+      total += s;
+    }
+    state.SetIterationTime(total / static_cast<double>(std::max<std::size_t>(frames.size(), 1)));
+  }
+  std::sort(frames.begin(), frames.end());
+  auto at = [&](double q) {
+    return frames.empty()
+               ? 0
+               : frames[static_cast<std::size_t>(q * static_cast<double>(frames.size() - 1))] * 1e3;
+  };
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["p50_ms"] = at(0.5);
+  state.counters["p95_ms"] = at(0.95);
+  state.counters["max_ms"] = at(1.0);
+}
+BENCHMARK(BM_Level1Mission)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// The same mission headless, as `tallgrass --headless --level 1 --autoplay` plays it, on one
+// core (the thread is pinned for the run): simulated frames per second, start-up left out.
+void BM_HeadlessLevel1Autoplay(benchmark::State& state) {
+  cpu_set_t old, one;
+  sched_getaffinity(0, sizeof old, &old);
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  sched_setaffinity(0, sizeof one, &one);
+  double seconds = 0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    WindowedGame g;
+    if (!g.Start("Level1", true, true, true)) {
+      state.SkipWithError("Level1 did not start");
+      break;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t n = 0;
+    while (!g.app->runtime().quitRequested && n < 20000) {
+      g.app->Frame(1.0f / 60);
+      ++n;
+    }
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    seconds += s;
+    frames += n;
+  }
+  sched_setaffinity(0, sizeof old, &old);
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["frames_per_s"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+}
+BENCHMARK(BM_HeadlessLevel1Autoplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Peak resident memory of a fresh process, in MiB.
+double PeakMiB(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return 0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes
+}
+
+void BM_PeakMemoryBareWindow(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) peak = PeakMiB({TALLGRASS_BARE});
+  state.counters["MiB"] = peak;
+}
+// The first mission in the window from start to results, as a player meets it.
+void BM_PeakMemoryLevel1(benchmark::State& state) {
+  TempDir dir;
+  double peak = 0;
+  for (auto _ : state)
+    peak = PeakMiB(
+        {TALLGRASS_BINARY, "--level", "1", "--autoplay", "--data-dir", dir.path().string()});
+  state.counters["MiB"] = peak;
+}
+BENCHMARK(BM_PeakMemoryBareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryLevel1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Keeps the medians (or the single runs) to print the ratios after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
+  std::map<std::string, std::map<std::string, double>> counters;
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
@@ -231,20 +320,58 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::string name = r.run_name.function_name;
       if (r.run_type == Run::RT_Iteration && times.count(name) && r.repetitions > 1) continue;
       times[name] = r.GetAdjustedRealTime();
+      for (const auto& [k, c] : r.counters) counters[name][k] = c.value;
     }
   }
+  // A counter in the time unit of `reference` (milliseconds for the frames).
+  double Counter(const std::string& name, const std::string& counter) {
+    return counters.count(name) && counters[name].count(counter) ? counters[name][counter] : 0;
+  }
 };
+
+// Pictures to compare by eye before and after a change, at fixed 1/60 s frames so that two
+// builds draw the same moments: the Showcase, the animal test scene, and Level1 played by the
+// automatic player (looking out, turning towards a deer, through the raised scope).
+int WriteShots(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  struct Shot {
+    const char* scene;
+    bool autoplay;
+    std::vector<std::pair<int, const char*>> at;  // frame, file name
+  };
+  const Shot shots[] = {
+      {"Showcase", false, {{60, "showcase"}}},
+      {"AnimalTest", false, {{60, "animaltest"}}},
+      {"Level1",
+       true,
+       {{20, "level1-objective"}, {150, "level1"}, {220, "level1-scope"}, {300, "level1-bullet"}}}};
+  int failures = 0;
+  for (const Shot& shot : shots) {
+    WindowedGame g;
+    if (!g.Start(shot.scene, shot.autoplay, shot.autoplay)) return 1;
+    engine::Application& app = *g.app;
+    auto* renderer = app.runtime().Get<engine::Renderer>();
+    renderer->SetCapture(true);
+    int frame = 0;
+    for (const auto& [n, name] : shot.at) {
+      while (frame < n) {
+        app.Frame(1.0f / 60);
+        ++frame;
+      }
+      const auto file = dir / (std::string(name) + ".png");
+      if (renderer->WriteScreenshot(file))
+        std::printf("%s\n", file.c_str());
+      else
+        ++failures;
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_self = argv[0];
-  if (argc > 1 && std::strcmp(argv[1], "--bare-window-once") == 0) {
-    BareWindow w;
-    if (!w.Open()) return 1;
-    w.Frame();
-    return 0;
-  }
+  const bool shots = argc > 2 && std::strcmp(argv[1], "--shots") == 0;
   std::unique_ptr<support::Xvfb> server;
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
@@ -256,18 +383,36 @@ int main(int argc, char** argv) {
     ::setenv("DISPLAY", server->display().c_str(), 1);
   }
   ::setenv("SDL_VIDEODRIVER", "x11", 0);
+  if (shots) return WriteShots(argv[2]);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b, const char* what, double goal) {
-    if (!reporter.times.count(a) || !reporter.times.count(b) || reporter.times[b] <= 0) return;
-    const double r = reporter.times[a] / reporter.times[b];
-    std::printf("%-44s %6.2fx  (goal <= %.1fx)\n", what, r, goal);
+  auto show = [](const char* what, double a, double b, const char* goal) {
+    if (a <= 0 || b <= 0) return;
+    std::printf("%-52s %6.2fx  (%.3g against %.3g; goal %s)\n", what, a / b, a, b, goal);
   };
-  ratio("BM_ShowcaseFrame", "BM_BareFrame", "Showcase frame / bare clear-and-present frame", 3.0);
-  ratio("BM_Level1Frame", "BM_BareFrame", "Level1 frame / bare clear-and-present frame", 4.0);
-  ratio("BM_StartupShowcase", "BM_StartupBareWindow",
-        "start-up to first frame / bare SDL+GL window", 1.5);
+  auto time = [&](const char* name) {
+    return reporter.times.count(name) ? reporter.times[name] : 0;
+  };
+  const double bare = time("BM_BareFrame");
+  std::printf("\nSide by side with the bare SDL2 + OpenGL program of this run:\n");
+  show("Showcase frame / bare frame (ms)", time("BM_ShowcaseFrame"), bare, "<= 3x");
+  show("Level1 frame in active play / bare frame (ms)", time("BM_Level1Frame"), bare, "<= 4x");
+  show("Level1 mission, mean frame / bare frame (ms)", time("BM_Level1Mission"), bare, "<= 4x");
+  show("Level1 mission, 95th percentile frame / bare (ms)",
+       reporter.Counter("BM_Level1Mission", "p95_ms"), bare, "<= 4x");
+  show("Level1 mission, slowest frame / bare (ms)", reporter.Counter("BM_Level1Mission", "max_ms"),
+       bare, "none");
+  show("start-up to the first shown frame, Showcase / bare (ms)", time("BM_StartupShowcase"),
+       time("BM_StartupBareWindow"), "<= 1.3x");
+  show("start-up to the first shown frame, Level1 / bare (ms)", time("BM_StartupLevel1"),
+       time("BM_StartupBareWindow"), "<= 1.3x");
+  show("peak memory, Level1 mission in the window / bare (MiB)",
+       reporter.Counter("BM_PeakMemoryLevel1", "MiB"),
+       reporter.Counter("BM_PeakMemoryBareWindow", "MiB"), "under 120 MiB");
+  if (const double fps = reporter.Counter("BM_HeadlessLevel1Autoplay", "frames_per_s"); fps > 0)
+    std::printf("%-52s %8.0f  (goal >= 8000)\n",
+                "headless Level1 autoplay, simulated frames/s, one core", fps);
   benchmark::Shutdown();
   return 0;
 }

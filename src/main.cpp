@@ -4,14 +4,21 @@
 #include <memory>
 
 #include "engine/app/Application.h"
+#include "engine/io/Resources.h"
 #include "hunt/AutoPlayer.h"
+#include "menus/LoadingScript.h"
+#include "menus/MenuAutoPlayer.h"
 #include "menus/MissionLaunch.h"
+#include "ui/FrameTimeOverlay.h"
+#include "state/GameSettings.h"
 
 namespace {
 struct GameFlags {
   int level = 0;  // 0: start from the loading scene
   std::string rifle = "Rifle";
   bool autoplay = false;
+  bool outpost = false;
+  bool showFps = false;
 };
 }  // namespace
 
@@ -24,6 +31,9 @@ int main(int argc, char** argv) {
     cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
     cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+    cli.add_flag("--outpost", flags->outpost,
+                 "hunt the poachers' camp (scene Outpost) as mission --level (default 5) would be played");
+    cli.add_flag("--show-fps", flags->showFps, "show the frame-time overlay (F3 shows or hides it)");
   };
   ext.apply = [flags](engine::AppOptions& o) {
     if (MissionLaunch::WeaponIndex(flags->rifle) < 0) {
@@ -31,17 +41,24 @@ int main(int argc, char** argv) {
                 << "\" (Rifle, Dragonov, Hawk, MK11, Mini)\n";
       return false;
     }
-    // Until the menus exist, a plain start goes straight into the first mission rather than
-    // failing on a missing loading scene.
-    const bool plainStart = o.scene == "Loading" && flags->level == 0;
-    if (plainStart && !std::filesystem::exists(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "scenes" / "Loading.json"))
-      flags->level = 1;
-    if (flags->level > 0) o.scene = "Level" + std::to_string(flags->level);
+    if (flags->outpost && flags->level == 0) flags->level = MissionLaunch::kOutpostMission;
+    if (flags->level > 0) o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
     return true;
   };
   ext.started = [flags](engine::Application& app) {
-    if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
-    if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
+    app.runtime().Add(std::make_unique<FrameTimeOverlay>(flags->showFps));
+    GameSettings::Apply();
+    if (flags->level > 0) {
+      MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
+      // A mission started from the command line stands in for the menus, tap to play included.
+      LoadingScript::StartAdService();
+    }
+    if (flags->autoplay) {
+      // The hunt's player plays the mission; the menus' player taps through to it and, once
+      // the mission has handed back to the menu, reports where it landed and quits.
+      app.runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
+      app.runtime().Add(std::make_unique<MenuAutoPlayer>());
+    }
   };
   return engine::RunMain(argc, argv, ext);
 }

@@ -1,8 +1,10 @@
-# Runs both generators twice into fresh folders and fails if any file differs.
+# Runs every generator (TOOLS, paths separated by "|") twice into fresh folders and fails if any
+# file differs.
+string(REPLACE "|" ";" TOOLS "${TOOLS}")
 foreach(run a b)
   file(REMOVE_RECURSE "${WORK}/${run}")
   file(MAKE_DIRECTORY "${WORK}/${run}")
-  foreach(tool "${SOUNDS}" "${TEXTURES}")
+  foreach(tool IN LISTS TOOLS)
     execute_process(COMMAND "${tool}" "${WORK}/${run}" RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
       message(FATAL_ERROR "${tool} failed (${rc})")

@@ -2,10 +2,11 @@
 //
 //   tallgrass_gen_sounds OUTPUT_DIR [NAME_FILTER...]
 //
-// Writes OUTPUT_DIR/Sound/<name>.wav. With filters, only sounds whose name
+// Writes OUTPUT_DIR/Sound/<name>.ogg (Ogg Vorbis, mono, 44.1 kHz). With filters, only sounds whose name
 // contains one of them are written (handy while tuning a single effect).
 
 #include "synth.h"
+#include "vorbis.h"
 
 #include <array>
 #include <cstdio>
@@ -19,7 +20,7 @@ using namespace tg;
 namespace {
 
 constexpr int kFxRate = 44100;   // one-shots: transients need the top octave
-constexpr int kLoopRate = 22050; // long loops: keeps the files small
+constexpr int kLoopRate = 44100; // long loops too: Vorbis keeps the files small
 
 // ======================================================================
 // Building blocks
@@ -1072,8 +1073,8 @@ int main(int argc, char** argv)
             fadeEdges(s, 0.001f, 0.01f);
         }
         normalizePeak(s.data, -1.0f);
-        const std::filesystem::path file = out / (std::string(e.name) + ".wav");
-        if (!writeWav(file.string(), s)) {
+        const std::filesystem::path file = out / (std::string(e.name) + ".ogg");
+        if (!writeOgg(file.string(), s)) {
             std::fprintf(stderr, "failed to write %s\n", file.string().c_str());
             ++failures;
         }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/fps/Weapon.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -24,9 +25,11 @@ bool ChangeCrossHair::Detect() const {
       cam ? cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width() / 2),
                                      static_cast<float>(engine::Screen::height() / 2), 0.0f})
           : transform().position();
+  // The aim sees what the rifle's shot would hit: a deer leaping through a hurdle's trigger
+  // is a target, not the hurdle.
   const std::vector<engine::RaycastHit> hits =
       engine::Physics::RaycastAll(origin, transform().forward(), DetectorLength,
-                                  engine::Physics::kAllLayers, engine::QueryTriggers::Collide, true);
+                                  engine::Physics::kAllLayers, engine::Weapon::kShotTriggers, true);
   if (hits.empty()) return false;
 
   // Grass and leaves on the see-through layer never hide an animal behind them.

@@ -7,7 +7,8 @@ class Camera;
 }
 
 // Tells every frame whether the centre of the screen points at an animal. Objects on layer 17
-// (foliage, grass cards) don't stop the aim; only a "DeerCollider" on the default layer counts.
+// (foliage, grass cards) don't stop the aim, nor do trigger volumes, which the rifle's shot
+// passes through; only a "DeerCollider" on the default layer counts.
 class ChangeCrossHair : public engine::Component {
  public:
   static constexpr int kSeeThroughLayer = 17;

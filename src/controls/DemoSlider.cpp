@@ -1,6 +1,6 @@
 #include "controls/DemoSlider.h"
 
-#include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "controls/SliderController.h"
@@ -14,11 +14,17 @@ const bool registered = engine::Register<DemoSlider>("DemoSlider", [](engine::Ty
   t.Op("sliderValueChange", &DemoSlider::sliderValueChange);
 });
 
-// The shortest text that reads back as the same float: 0.5, 0.4375, 1.
-std::string Shortest(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+// Plain decimals without float noise: 0.5, 0.4375, 1, and 0.72 where the handle's sum of drags
+// gives 0.72000003 (the shortest exact text would read "0.7200001").
+std::string Plain(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6f", static_cast<double>(v));
+  std::string s(buf);
+  if (s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
 }
 }  // namespace
 
@@ -30,7 +36,7 @@ void DemoSlider::Start() {
 void DemoSlider::OnDestroy() { SliderController::onSliderValueChange.Remove(this, "sliderValueChange"); }
 
 void DemoSlider::sliderValueChange(float value) {
-  const std::string text = Shortest(value);
+  const std::string text = Plain(value);
   engine::Log::Write("DemoSlider onSliderValueChange ", text);
   if (engine::Text* label = sliderValueLabel.get()) label->text = text;
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 
 namespace {
 const bool registered =
@@ -82,7 +83,9 @@ void SmoothMouseLook::Update() {
   rotationY = ClampAngle(rotationY, minimumY, maximumY);
   inputY = rotationY;
 
-  const float t = std::clamp(smoothSpeed * smoothDt * 60.0f / scale, 0.0f, 1.0f);
+  float t = std::clamp(smoothSpeed * smoothDt * 60.0f / scale, 0.0f, 1.0f);
+  // The player's smoothing: 1 glides as written, 0 follows the finger at once.
+  if (const float s = GameSettings::LookSmoothing(); s < 1.0f) t += (1.0f - t) * (1.0f - s);
   engine::Transform& target = myTransform ? *myTransform : transform();
   target.SetRotation(glm::slerp(target.rotation(), TargetRotation(), t));
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fps/FpsPlayer.h"
+#include "state/GameSettings.h"
 
 namespace {
 const bool registered =
@@ -50,8 +51,11 @@ void TouchScriptNavy::OnTouchMoved(engine::Vec2 position) {
   onTouchMovEvent.Raise(position);
   const float d = CurrentDivisor();
   if (SmoothMouseLook* look = smoothMouseLook.get()) {
-    look->rotationX += sx / d;
-    look->rotationY -= sy / d;
+    // The player's aim settings: 1 and upright are the written rate.
+    const float k = GameSettings::LookSensitivity();
+    const float up = GameSettings::InvertLook() ? -1.0f : 1.0f;
+    look->rotationX += sx / d * k;
+    look->rotationY -= sy / d * k * up;
   }
   sx = position.x;
   sy = position.y;
@@ -72,8 +76,9 @@ void TouchScriptNavy::Update() {
   if (!input || !look) return;
   const engine::Vec2 stick = input->lookStick();
   if (stick.x == 0 && stick.y == 0) return;
-  const float pixels = gamepadLookSpeed * engine::Time::deltaTime();
+  const float pixels = gamepadLookSpeed * GameSettings::StickSpeed() * engine::Time::deltaTime();
   const float d = CurrentDivisor();
+  const float up = GameSettings::InvertLook() ? -1.0f : 1.0f;
   look->rotationX += stick.x * pixels / d;
-  look->rotationY -= stick.y * pixels / d;
+  look->rotationY -= stick.y * pixels / d * up;
 }

@@ -13,7 +13,11 @@
 #include "engine/fps/FpsPlayer.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/FPS.h"
@@ -29,9 +33,13 @@ constexpr int kFireFinger = 2;
 constexpr int kZoomFinger = 3;
 constexpr int kZoomFrames = 12;
 
-engine::ScriptedInput& Script() { return engine::Input::Script(); }
+engine::ScriptedInput& Script() {
+  return engine::Input::Script();
+}
 
-bool Showing(const engine::GameObject* g) { return g && g->activeInHierarchy(); }
+bool Showing(const engine::GameObject* g) {
+  return g && g->activeInHierarchy();
+}
 
 engine::Vec2 CentreOf(const engine::GameObject& g) {
   if (auto* rt = g.GetComponent<engine::RectTransform>()) return rt->screenRect().center();
@@ -43,33 +51,83 @@ engine::GameObject* Child(engine::GameObject& g, const char* path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-// Where the named hit collider's shape sits, or the model's origin when it has none. The
-// prefabs keep their colliders deep in the rig (Fall/Frame/Rig/...), so they are searched among
-// all the model's descendants: the model's origin is at the hooves, where a ray meets no
-// collider at all.
-engine::Vec3 HitZoneCentre(const engine::Transform& model, std::string_view name) {
-  for (const engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>())
-    if (c->gameObject().name == name) return c->transform().TransformPoint(c->ShapeOffset());
-  return model.position();
+// Where a hit collider's shape sits. The prefabs keep their colliders deep in the rig
+// (Fall/Frame/Rig/...), so they are found among all the model's descendants once per animal: the
+// model's origin is at the hooves, where a ray meets no collider at all.
+engine::Vec3 ShapeCentre(const engine::Collider& c) {
+  return c.transform().TransformPoint(c.ShapeOffset());
+}
+
+engine::Collider* NamedCollider(const engine::Transform& model, std::string_view name) {
+  for (engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>())
+    if (c->gameObject().name == name) return c;
+  return nullptr;
+}
+
+// Angular radius of a collider seen from `eye`, in degrees (spheres; others count as a point).
+float AngularRadius(const engine::Collider& c, const engine::Vec3& eye) {
+  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c);
+  if (!sphere) return 0;
+  const engine::Vec3 s = c.transform().lossyScale();
+  const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  const float d = glm::length(ShapeCentre(c) - eye);
+  return d > r ? glm::degrees(std::asin(r / d)) : 90.0f;
 }
 
 }  // namespace
 
 AutoPlayer::AutoPlayer() {
-  ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer", [this](bool red) { crosshairRed_ = red; });
+  ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer",
+                                         [this](bool red) { crosshairRed_ = red; });
 }
 
-AutoPlayer::~AutoPlayer() { ChangeCrossHair::OnChangeCrossHair.RemoveAll(this); }
+AutoPlayer::~AutoPlayer() {
+  ChangeCrossHair::OnChangeCrossHair.RemoveAll(this);
+}
+
+FPS* AutoPlayer::Controller() {
+  if (FPS* f = fps_.get()) return f;
+  // Between scenes there is none; looking every few frames is soon enough.
+  if (--findIn_ > 0) return nullptr;
+  findIn_ = 10;
+  FPS* f = FPS::Find();
+  fps_ = f;
+  quarry_.clear();
+  refreshIn_ = 0;
+  return f;
+}
+
+void AutoPlayer::RefreshQuarry() {
+  // Animals come in waves a few seconds apart: a look four times a second finds each in time,
+  // and the colliders of one already known are kept.
+  if (--refreshIn_ > 0) return;
+  refreshIn_ = 15;
+  std::vector<Quarry> next;
+  for (Enemy* e : engine::SceneManager::activeScene().FindObjectsOfType<Enemy>()) {
+    if (e->isHit) continue;
+    auto known =
+        std::find_if(quarry_.begin(), quarry_.end(), [e](const Quarry& q) { return q.enemy == e; });
+    if (known != quarry_.end() && known->body) {
+      next.push_back(*known);
+      continue;
+    }
+    engine::Transform* model = e->transform().GetChild(0);
+    if (!model) continue;
+    next.push_back(
+        {e, NamedCollider(*model, "DeerHeadCollider"), NamedCollider(*model, "DeerBodyCollider")});
+  }
+  quarry_ = std::move(next);
+}
 
 void AutoPlayer::BeginFrame() {
   ++frames_;
-  FPS* fps = FPS::Find();
+  FPS* fps = Controller();
   if (phase_ == Phase::Leaving) {
     // The leave button has asked for the next scene; once it is loaded (or could not be),
     // the run is over.
     if (!fps || frames_ > 30) {
       phase_ = Phase::Done;
-      engine::Quit();
+      if (quitWhenLeft) engine::Quit();
     }
     return;
   }
@@ -92,8 +150,9 @@ void AutoPlayer::BeginFrame() {
       Play(*fps);
       break;
     case Phase::Results: {
-      // Let the count-up finish, then leave the way the dialog offers.
-      if (frames_ < 200) break;
+      // Let the count-up finish, then leave the way the dialog offers; an ad that covers the
+      // screen would take the tap.
+      if (frames_ < 200 || engine::AdService::Instance().overlay() != engine::AdService::Overlay::None) break;
       engine::GameObject& dialog = fps->gameOverDialog->gameObject();
       engine::GameObject* button = nullptr;
       if (engine::GameObject* won = Child(dialog, "Panel/CompleteStuff"); Showing(won))
@@ -133,7 +192,8 @@ void AutoPlayer::Play(FPS& fps) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
   engine::Vec3 aim;
-  Enemy* target = PickTarget(fps, aim);
+  RefreshQuarry();
+  const Quarry* target = PickTarget(fps, aim);
   if (!target) {
     ReleaseLook();
     SetFire(fps, false);
@@ -145,34 +205,62 @@ void AutoPlayer::Play(FPS& fps) {
   const engine::Vec2 raw = engine::Vec2(s.x, s.y) - centre;
   // Swing with a moving animal: what stays behind frame after frame builds up a lead, as a
   // hunter's swing does, so a running deer ends up under the crosshair, not just behind it.
-  if (target != lastTarget_) lead_ = engine::Vec2(0);
-  lastTarget_ = target;
+  if (target->enemy.get() != lastTarget_) lead_ = engine::Vec2(0);
+  lastTarget_ = target->enemy.get();
   lead_ = glm::clamp(lead_ + raw * 0.08f, engine::Vec2(-60), engine::Vec2(60));
   const engine::Vec2 error = raw + lead_;
   Aim(fps, error);
   if (glm::length(error) < 90 && zoomStep_ <= kZoomFrames) RaiseZoom(fps);
   const bool zoomed = zoomStep_ > kZoomFrames;
-  SetFire(fps, zoomed && crosshairRed_ && glm::length(raw) < 8);
+  SetFire(fps, zoomed && crosshairRed_ && glm::length(raw) < 8 && ShotCounts(fps, *target));
 }
 
-Enemy* AutoPlayer::PickTarget(FPS& fps, engine::Vec3& aimPoint) const {
+bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
+  engine::Camera* cam = engine::Camera::main();
+  const engine::Vec3 eye = cam->transform().position();
+  const engine::Vec3 forward = cam->transform().forward();
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(eye, forward, 3000, engine::Physics::kAllLayers, hit,
+                                engine::QueryTriggers::Ignore))
+    return false;
+  engine::GameObject* struck = hit.gameObject();
+  if (!struck || !struck->CompareTag("DeerCollider")) return false;
+  auto* animal = struck->transform().root()->gameObject().GetComponent<Enemy>();
+  if (!animal || animal->isHit) return false;
+  // A kill out of the jump does not count on a jump mission: wait for the leap.
+  if (fps.jumpKill > 0 && animal->animationName != "Jump") return false;
+  if (fps.headshotKill > 0 || fps.headshotsKillInRow > 0) {
+    if (struck->name.find("Head") == std::string::npos) return false;
+    // Well inside the head, not at its rim, where the next frame's sway would take the shot
+    // into the neck: on the mission of headshots in a row that ends the hunt.
+    const engine::Collider* head = target.head.get();
+    if (!head || animal != target.enemy.get()) return false;
+    const engine::Vec3 to = glm::normalize(ShapeCentre(*head) - eye);
+    const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, forward), -1.0f, 1.0f)));
+    if (off > 0.45f * AngularRadius(*head, eye)) return false;
+  }
+  return true;
+}
+
+const AutoPlayer::Quarry* AutoPlayer::PickTarget(FPS& fps, engine::Vec3& aimPoint) {
   engine::Camera* cam = engine::Camera::main();
   const bool wantHead = fps.headshotKill > 0 || fps.headshotsKillInRow > 0;
-  Enemy* best = nullptr;
+  const Quarry* best = nullptr;
   float bestScore = 1e9f;
-  for (Enemy* e : engine::SceneManager::activeScene().FindObjectsOfType<Enemy>()) {
-    if (e->isHit) continue;
-    engine::Transform* model = e->transform().GetChild(0);
-    if (!model) continue;
-    const engine::Vec3 p =
-        HitZoneCentre(*model, wantHead ? "DeerHeadCollider" : "DeerBodyCollider");
+  for (const Quarry& q : quarry_) {
+    const Enemy* e = q.enemy.get();
+    if (!e || e->isHit) continue;
+    const engine::Collider* zone = (wantHead ? q.head : q.body).get();
+    if (!zone) zone = q.body.get();
+    if (!zone) continue;
+    const engine::Vec3 p = ShapeCentre(*zone);
     const engine::Vec3 toTarget = p - cam->transform().position();
     const float ahead = glm::dot(glm::normalize(toTarget), cam->transform().forward());
     // Prefer what is nearest to the crosshair; anything in front will do.
     const float score = 1.0f - ahead;
     if (score < bestScore) {
       bestScore = score;
-      best = e;
+      best = &q;
       aimPoint = p;
     }
   }
@@ -200,7 +288,8 @@ void AutoPlayer::Aim(FPS&, const engine::Vec2& error) {
   // One finger on the drag surface, kept in the left half clear of the buttons.
   const engine::Vec2 home{width * 0.42f, height * 0.45f};
   engine::Vec2 next = lookAt_ + drag;
-  const bool outside = next.x < width * 0.2f || next.x > width * 0.62f || next.y < height * 0.2f || next.y > height * 0.8f;
+  const bool outside = next.x < width * 0.2f || next.x > width * 0.62f || next.y < height * 0.2f ||
+                       next.y > height * 0.8f;
   if (!lookDown_ || outside) {
     if (lookDown_) Script().TouchUp(kLookFinger, lookAt_);
     lookDown_ = true;
@@ -213,7 +302,8 @@ void AutoPlayer::Aim(FPS&, const engine::Vec2& error) {
 }
 
 void AutoPlayer::RaiseZoom(FPS&) {
-  engine::GameObject* handle = engine::SceneManager::activeScene().Find("Hunt/HUD/ZoomSlider/Lever/Handle", false);
+  engine::GameObject* handle =
+      engine::SceneManager::activeScene().Find("Hunt/HUD/ZoomSlider/Lever/Handle", false);
   if (!handle) handle = engine::SceneManager::activeScene().FindWithTag("ZoomHandle");
   if (!handle) {
     zoomStep_ = kZoomFrames + 1;
@@ -228,7 +318,9 @@ void AutoPlayer::RaiseZoom(FPS&) {
   // The lever's whole travel, over a dozen frames, as a thumb would.
   const float travel = static_cast<float>(engine::Screen::height()) * 0.6f;
   ++zoomStep_;
-  const engine::Vec2 at = zoomFrom_ + engine::Vec2(0, travel * static_cast<float>(std::min(zoomStep_, kZoomFrames)) / kZoomFrames);
+  const engine::Vec2 at =
+      zoomFrom_ +
+      engine::Vec2(0, travel * static_cast<float>(std::min(zoomStep_, kZoomFrames)) / kZoomFrames);
   if (zoomStep_ <= kZoomFrames) {
     Script().TouchMove(kZoomFinger, at);
   } else {
@@ -257,7 +349,8 @@ void AutoPlayer::ReleaseLook() {
 std::string AutoPlayer::ResultLine(FPS& fps) const {
   GameOverDialog& d = *fps.gameOverDialog;
   const bool won = d.CompleteStuff && d.CompleteStuff->activeInHierarchy();
-  const engine::Text* objective = won ? d.text_target_objective_complete.get() : d.text_target_objective_fail.get();
+  const engine::Text* objective =
+      won ? d.text_target_objective_complete.get() : d.text_target_objective_fail.get();
   const float seconds = fps.gameTimer ? fps.gameTimer->GetElapsedSeconds() : 0;
   char time[32];
   std::snprintf(time, sizeof time, "%.1f", static_cast<double>(seconds));

@@ -5,6 +5,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Store.h"
 #include "engine/physics/Collider.h"
@@ -15,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
+#include "hunt/HuntSeconds.h"
 #include "hunt/SoundSource.h"
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
@@ -50,7 +52,15 @@ void Bullet::Start() {
 }
 
 void Bullet::FixedUpdate() {
-  if (isDestroyMe || !targetEnemy) return;
+  if (isDestroyMe) return;
+  // A target that vanished in flight (its spawn area took it away) still ends the shot: the
+  // kill was counted when it was fired, and the hunt must be judged. No death will end the
+  // slow motion, so the strike does.
+  if (!targetEnemy) {
+    GameConstants::isSlowMotionBullet = false;
+    CollisionDetected();
+    return;
+  }
   transform().LookAt(targetEnemy->transform().position());
   auto* body = gameObject().GetComponent<engine::Rigidbody>();
   if (GameConstants::isGamePaused || GameConstants::isGameOver) {
@@ -61,7 +71,11 @@ void Bullet::FixedUpdate() {
   speed += 0.8f;
   if (engine::Physics::Raycast(transform().position(), transform().forward(), hit)) {
     GameObject* g = hit.gameObject();
-    if (g && g->tag == "DeerCollider" && static_cast<int>(hit.distance) <= 1 && !isDestroyMe) CollisionDetected();
+    // Past about 2 units a step (a long shot), the bullet could step over the 2-unit window and
+    // swing about its target for ever: a collider it would pass within this step is struck too.
+    const bool passing = hit.distance <= speed * engine::Time::kFixedDelta;
+    if (g && g->tag == "DeerCollider" && (static_cast<int>(hit.distance) <= 1 || passing) && !isDestroyMe)
+      CollisionDetected();
   }
 }
 
@@ -129,8 +143,11 @@ void Bullet::CollisionDetected() {
 }
 
 engine::Routine Bullet::EnableFiring() {
-  co_await engine::WaitForSeconds{2};
-  if (FPS* p = player.get()) {
+  // The hand-over waits while the hunt is paused: the results come after Resume.
+  HuntSeconds wait(2);
+  do co_await engine::NextFrame{};
+  while (!wait.Over());
+  if (FPS* p = player.get(); p && !GameConstants::isGameOver) {
     p->SetFireEnable(true);
     p->MissionSuccessfull();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdsUtility.h"
+#include "engine/anim/Animation.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/FieldTraits.h"
@@ -12,7 +13,6 @@
 #include "engine/core/Time.h"
 #include "engine/fps/Weapon.h"
 #include "engine/input/Input.h"
-#include "engine/anim/Animation.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Store.h"
 #include "engine/physics/Collider.h"
@@ -27,6 +27,7 @@
 #include "hunt/Bullet.h"
 #include "hunt/GameOverDialog.h"
 #include "hunt/GamePauseDialog.h"
+#include "hunt/HuntSeconds.h"
 #include "hunt/SoundSource.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
@@ -120,6 +121,10 @@ Timer* FPS::CreateTimer(int delay) {
 
 void FPS::Start() {
   GameConstants::Reset();
+  // A bullet cut short by a restart or a leave would leave the next hunt in slow motion, and a
+  // head hit that did not kill would spare the next kill its wounded skin.
+  GameConstants::isSlowMotionBullet = false;
+  GameConstants::wasHeadShot = false;
   engine::Analytics::DesignEvent("User_Started_" + Level());
 
   const int r = GameConstants::levelNo - 1;
@@ -135,13 +140,7 @@ void FPS::Start() {
   ss = T::timeSeconds[r];
   mm = T::timeMinutes[r];
 
-  totalKillsToMake = jumpKill;
-  for (int k : {normalKills, headshotKill, headshotsKillInRow, jumpKill}) {
-    if (k >= 1) {
-      totalKillsToMake = k;
-      break;
-    }
-  }
+  totalKillsToMake = T::KillsRequired(r);
   totalHeadshots = 0;
   GameConstants::isShowingObjective = true;
 
@@ -304,7 +303,8 @@ void FPS::ResumeGameButton_OnClick(GameObject*) {
   PlayButtonClick();
   GameConstants::isGamePaused = false;
   if (gamePauseDialog) gamePauseDialog->Hide();
-  Show(weaponControls, true);
+  // Paused while the final bullet flies or hands over, the rifle stays put away.
+  Show(weaponControls, GameConstants::isFireEnabled);
   ShowText(text_time, true);
   ShowText(pause_objective_text, false);
   if (gameTimer) gameTimer->resume();
@@ -463,7 +463,8 @@ void FPS::HitDeer(const engine::RaycastHit& hit) {
       enemy->decreaseHealth();
       enemy->decreaseHealth();
       ShowKillCounter(headshotsKillInRow);
-    } else {
+    } else if (huntEnd_ == HuntEnd::Open) {
+      huntEnd_ = HuntEnd::Losing;
       if (gameOverDialog) gameOverDialog->SetTargetObjectiveText("Headshots in a row failed.");
       StartDelayedFailure();
       engine::Analytics::DesignEvent("User_Failed_" + Level());
@@ -474,7 +475,10 @@ void FPS::HitDeer(const engine::RaycastHit& hit) {
     ShowKillCounter(jumpKill);
   }
 
-  if (normalKills + headshotKill + headshotsKillInRow + jumpKill <= 0) {
+  // After a loss the final kill is only a kill: no bullet, no win.
+  if (normalKills + headshotKill + headshotsKillInRow + jumpKill <= 0 &&
+      huntEnd_ == HuntEnd::Open) {
+    huntEnd_ = HuntEnd::Winning;
     Show(scope, false);
     GameConstants::isFireEnabled = false;
     enemy->isHeadshotLocked = true;
@@ -551,10 +555,11 @@ void FPS::MissionClockStep() {
   seconds = e;
   if (e == ss) {
     if (mm == 0) {
-      if (gameOverDialog) gameOverDialog->SetTargetObjectiveText("Time's Up !");
+      // Time running out after a broken row shows that loss now, with its own reason.
+      const bool first = huntEnd_ == HuntEnd::Open;
+      if (first && gameOverDialog) gameOverDialog->SetTargetObjectiveText("Time's Up !");
       MissionFailed();
-      engine::Analytics::DesignEvent("User_Failed_" + Level());
-      GameConstants::isGameOver = true;
+      if (first) engine::Analytics::DesignEvent("User_Failed_" + Level());
       return;
     }
     ss = e + 60;
@@ -564,18 +569,26 @@ void FPS::MissionClockStep() {
 }
 
 bool FPS::checkMissionTime() {
-  if (minutesTokill + secondsTokill <= 0) return false;
-  const int r = GameConstants::levelNo - 1;
-  using T = LevelSelectionTable;
-  return mm * 60 + ss - seconds < (T::timeMinutes[r] - minutesTokill) * 60 + (T::timeSeconds[r] - secondsTokill);
+  return LevelSelectionTable::MissesCompletionTime(GameConstants::levelNo - 1,
+                                                   mm * 60 + ss - seconds);
 }
 
 void FPS::StartDelayedFailure() { StartRoutine(ShowMissionFailed()); }
 
 engine::Routine FPS::ShowMissionFailed() {
-  co_await engine::WaitForSeconds{2};
+  HuntSeconds wait(2);
+  do co_await engine::NextFrame{};
+  while (!wait.Over());
   GameConstants::isGameOver = true;
   MissionFailed();
+}
+
+// Whatever ends the hunt while it is paused closes the pause: the results are the last screen.
+void FPS::ClosePauseForResults() {
+  if (!GameConstants::isGamePaused) return;
+  GameConstants::isGamePaused = false;
+  if (gamePauseDialog) gamePauseDialog->Hide();
+  ShowText(pause_objective_text, false);
 }
 
 engine::Routine FPS::showAdsOnGameover() {
@@ -585,20 +598,22 @@ engine::Routine FPS::showAdsOnGameover() {
 }
 
 void FPS::MissionSuccessfull() {
+  if (huntEnd_ != HuntEnd::Open && huntEnd_ != HuntEnd::Winning) return;
   Show(headShot, false);
   Show(bodyShot, false);
   Show(weaponControls, false);
   if (scope)
     if (auto* img = scope->GetComponent<engine::Image>()) img->SetEnabled(false);
-  engine::Analytics::DesignEvent("User_Completed_" + Level());
   if (checkMissionTime()) {
+    huntEnd_ = HuntEnd::Losing;
     GameConstants::isGameOver = true;
     MissionFailed();
     return;
   }
   const int level = GameConstants::levelNo;
   const std::string& rifle = GameConstants::SelectedWeaponName;
-  if ((level == 15 && rifle != "Hawk") || (level == 16 && rifle != "MK11") || (level == 17 && rifle != "Mini")) {
+  if (const std::string required = LevelSelectionTable::RequiredRifle(level - 1); !required.empty() && rifle != required) {
+    huntEnd_ = HuntEnd::Losing;
     if (gameOverDialog) gameOverDialog->SetTargetObjectiveText("Unable to clear with required weapon");
     GameConstants::isGameStarted = false;
     GameConstants::isGameOver = true;
@@ -607,6 +622,9 @@ void FPS::MissionSuccessfull() {
     StartDelayedFailure();
     return;
   }
+  huntEnd_ = HuntEnd::Over;
+  engine::Analytics::DesignEvent("User_Completed_" + Level());
+  ClosePauseForResults();
   GameConstants::totalCash = SaturatingAdd(GameConstants::totalCash, GameConstants::currentObjectivePrice);
   GameConstants::isGameOver = true;
   if (gameOverDialog) {
@@ -625,6 +643,10 @@ void FPS::MissionSuccessfull() {
 }
 
 void FPS::MissionFailed() {
+  // A loss runs once, and never over a win that the final kill has already decided.
+  if (huntEnd_ == HuntEnd::Winning || huntEnd_ == HuntEnd::Over) return;
+  huntEnd_ = HuntEnd::Over;
+  ClosePauseForResults();
   Show(headShot, false);
   Show(bodyShot, false);
   Show(weaponControls, false);

@@ -131,4 +131,12 @@ class FPS : public engine::Component {
   void ResumeAllAreas();
   void ShowKillCounter(int remaining);
   void StartDelayedFailure();
+  void ClosePauseForResults();
+
+  // The end of a hunt is final: the first of win or loss stands and whatever would end the
+  // hunt after it does nothing. A win is decided by the final kill (the bullet's hand-over
+  // judges it 2 s after the strike); a loss by the event that causes it, though a broken row
+  // shows its results only 2 s later.
+  enum class HuntEnd { Open, Winning, Losing, Over };
+  HuntEnd huntEnd_ = HuntEnd::Open;
 };

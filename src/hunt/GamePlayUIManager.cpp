@@ -5,6 +5,7 @@
 #include "engine/ui/UiTexture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "state/GameSettings.h"
 
 namespace {
 const bool registered = engine::Register<GamePlayUIManager>("GamePlayUIManager", [](engine::TypeBuilder<GamePlayUIManager>& t) {
@@ -43,6 +44,11 @@ void GamePlayUIManager::updateRemainingBullets(int clipSize, int remainingBullet
 
 void GamePlayUIManager::ChangeCrossHair_OnChangeCrossHair(bool isTarget) {
   if (!crossHairImage) return;
-  crossHairImage->sprite = engine::UiTexture(isTarget ? enemySprite : nonEnemySprite);
-  crossHairImage->color = isTarget ? engine::Color::Red() : engine::Color::White();
+  // Raised every frame: the picture changes only when the answer does. On target it is the
+  // written red, or the player's choice of a colour and shape that colour-blind players tell
+  // from the white idle crosshair.
+  const std::string want = isTarget ? GameSettings::OnTargetSprite(enemySprite) : nonEnemySprite;
+  if (crossHairImage->sprite.path() != want) crossHairImage->sprite = engine::UiTexture(want);
+  const GameSettings::Rgba c = GameSettings::OnTargetColor();
+  crossHairImage->color = isTarget ? engine::Color(c.r, c.g, c.b, c.a) : engine::Color::White();
 }

@@ -7,6 +7,10 @@
 // it, the rifle's figures as leaving the store sets them. Nothing is written to the store.
 namespace MissionLaunch {
 
+// The mission whose objective and clock the poachers' camp is played with by default: three
+// kills in two minutes.
+inline constexpr int kOutpostMission = 5;
+
 // The index of a rifle name in the weapon table, or -1.
 int WeaponIndex(const std::string& name);
 // Fills the game state; reads the store of the running game.

@@ -48,6 +48,14 @@ int LevelSelectionTable::KillsRequired(int row) {
 
 bool LevelSelectionTable::MissesCompletionTime(int row, int secondsLeft) {
   if (minutesToKill[row] + secondsToKill[row] <= 0) return false;
-  const int bound = (timeMinutes[row] - minutesToKill[row]) * 60 + (timeSeconds[row] - secondsToKill[row]);
-  return secondsLeft < bound;
+  return secondsLeft < TimeLimitSeconds(row) - (minutesToKill[row] * 60 + secondsToKill[row]);
+}
+
+std::string LevelSelectionTable::RequiredRifle(int row) {
+  switch (row + 1) {
+    case 15: return "Hawk";
+    case 16: return "MK11";
+    case 17: return "Mini";
+    default: return "";
+  }
 }

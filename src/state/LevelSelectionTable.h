@@ -19,10 +19,14 @@ class LevelSelectionTable {
   static const int timeSeconds[kMissionCount];  // may be 60 or more
   static const int missionPrice[kMissionCount];
 
+  // The rules of a row, kept here only: the hunt controller runs these very functions.
   // Kills required, as the kill counter shows it: the first positive kill column.
   static int KillsRequired(int row);
   // Time limit in seconds.
   static int TimeLimitSeconds(int row) { return timeMinutes[row] * 60 + timeSeconds[row]; }
-  // True when the completion-time rule fails with `secondsLeft` on the clock at the last kill.
+  // True when the completion-time rule fails with `secondsLeft` on the clock at the last kill
+  // (a row without a completion time never fails it).
   static bool MissesCompletionTime(int row, int secondsLeft);
+  // The rifle a mission must be won with (its objective names it), or empty when any will do.
+  static std::string RequiredRifle(int row);
 };

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "support/Harness.h"
@@ -41,11 +43,33 @@ TEST(CommandLineTest, ASceneThatDoesNotLoadIsOneLineAndAFailingExit) {
   EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
 }
 
+TEST(CommandLineTest, AMissingAssetFolderIsOneLineAndAFailingExit) {
+  support::TempDir data;
+  for (const std::string& how : {std::string("--assets '") + (data.path() / "none").string() + "'",
+                                 std::string("--assets '") + data.path().string() + "'"}) {
+    const Result r =
+        RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "' " + how);
+    EXPECT_EQ(r.code, 1) << how;
+    EXPECT_EQ(r.output.rfind("tallgrass: ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.find('\n'), r.output.size() - 1) << "one line: " << r.output;
+  }
+  ::setenv("TALLGRASS_ASSETS", "/nonexistent", 1);
+  const Result env = RunGame("--headless --frames 1 --data-dir '" + data.path().string() + "'");
+  ::unsetenv("TALLGRASS_ASSETS");
+  EXPECT_EQ(env.code, 1);
+  EXPECT_NE(env.output.find("/nonexistent (from TALLGRASS_ASSETS) does not exist"),
+            std::string::npos)
+      << env.output;
+}
+
 TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
   EXPECT_EQ(RunGame("--help").code, 0);
   const Result v = RunGame("--version");
   EXPECT_EQ(v.code, 0);
-  EXPECT_NE(v.output.find("tallgrass"), std::string::npos);
+  EXPECT_TRUE(std::regex_match(
+      v.output,
+      std::regex(R"(tallgrass \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)")))
+      << v.output;
   // Each refused with one short line and exit code 2; none is echoed at length.
   for (const char* bad : {"--frames -3", "--frames many", "--no-such-flag", "--seconds 0",
                           "--seconds nan", "--seconds inf", "--seconds -inf", "--seconds -1",

@@ -146,14 +146,18 @@ TEST(CrashSafetyTest, RandomKillsDuringWonMissionsNeverLoseAWinOrTheStore) {
                                  : std::random_device{}();
   std::mt19937 rng(seed);
   support::TempDir data;
-  // One whole run first: how long a won mission takes here.
-  const GameRun whole = RunGame(data.path(), 600);
-  ASSERT_FALSE(whole.killed);
-  ASSERT_EQ(whole.exitCode, 0) << whole.output;
-  ASSERT_NE(whole.output.find("Level1: won"), std::string::npos) << whole.output;
+  // Two whole runs first: the second (on a save, as every later one) tells how long a won
+  // mission takes here.
+  GameRun whole;
+  for (int i = 0; i < 2; ++i) {
+    whole = RunGame(data.path(), 600);
+    ASSERT_FALSE(whole.killed);
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    ASSERT_NE(whole.output.find("Level1: won"), std::string::npos) << whole.output;
+  }
   Save before = Inspect(data.path());
   ASSERT_EQ(before.problem, "");
-  ASSERT_EQ(Get(before, "totalcash"), 100);
+  ASSERT_EQ(Get(before, "totalcash"), 200);
   // Every other kill falls in the last part of the run, where the kill, the win and the exit
   // save; the others anywhere, a little past the end too.
   std::uniform_real_distribution<double> anywhere(0.0, whole.seconds * 1.1);
@@ -179,7 +183,8 @@ TEST(CrashSafetyTest, RandomKillsDuringWonMissionsNeverLoseAWinOrTheStore) {
       EXPECT_EQ(cash, cashBefore + 100) << where;  // the win reported is on disk
     else
       EXPECT_TRUE(cash == cashBefore || cash == cashBefore + 100) << where << ": " << cash;
-    for (const char* key : {"unlockedlevels", "totalkills", "TotalKills", "rateUsValue"})
+    // ("rateUsValue" is not among them: the level selection sets it back when it asks.)
+    for (const char* key : {"unlockedlevels", "totalkills", "TotalKills"})
       EXPECT_GE(Get(after, key), Get(before, key)) << where << ": " << key;
     EXPECT_GE(Get(after, "unlockedlevels"), 2) << where;
     before = after;

@@ -14,6 +14,7 @@ struct Box {
   float z;  // distance straight ahead of the view
   int layer;
   const char* tag;
+  bool trigger = false;  // a trigger volume, as a hurdle carries
 };
 
 // A view at the origin looking along +Z with the crosshair detector, and boxes ahead of it.
@@ -32,7 +33,9 @@ bool Aim(const std::vector<Box>& boxes, float detectorLength = 20000) {
       g->SetLayer(b.layer);
       g->tag = b.tag;
       g->transform().SetPosition({0, 0, b.z});
-      g->AddComponent<engine::BoxCollider>()->size = {4, 4, 1};
+      auto* box = g->AddComponent<engine::BoxCollider>();
+      box->size = {4, 4, 1};
+      box->isTrigger = b.trigger;
     }
   });
   Recorder<bool> seen(ChangeCrossHair::OnChangeCrossHair);
@@ -60,6 +63,9 @@ TEST(Crosshair, AnimalsAreFoundThroughTheSeeThroughLayerOnly) {
       {"tagged collider on another layer", {{50, 8, "DeerCollider"}}, false},
       {"tagged collider on layer 17", {{50, 17, "DeerCollider"}}, false},
       {"only grass", {{20, 17, "Untagged"}}, false},
+      // The rifle's shot passes through triggers: so does the aim.
+      {"leaping through a hurdle's trigger", {{20, 0, "Untagged", true}, deer}, true},
+      {"a trigger tagged like an animal", {{50, 0, "DeerCollider", true}}, false},
       {"the sky", {}, false},
   };
   for (const Case& c : cases) EXPECT_EQ(Aim(c.boxes), c.detected) << c.what;

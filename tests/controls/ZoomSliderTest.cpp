@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "controls/ControlsRig.h"
 #include "controls/DemoSlider.h"
 #include "controls/PinchZoomScript.h"
-#include "controls/TouchesHandler.h"
 #include "controls/SliderController.h"
+#include "controls/TouchesHandler.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 
@@ -96,6 +97,22 @@ TEST(ZoomSlider, DemoLabelShowsTheValue) {
   EXPECT_EQ(rig.player.TextOf("Canvas/ZoomSlider/ValueLabel"), "0.4375");
   rig.DragHandle(500);
   EXPECT_EQ(rig.player.TextOf("Canvas/ZoomSlider/ValueLabel"), "1");
+  // Values a sum of drags gives carry float noise; the label shows plain decimals.
+  struct Case {
+    float value;
+    const char* label;
+  };
+  const Case cases[] = {{std::nextafter(0.72f, 1.0f), "0.72"},
+                        {0.1f + 0.2f, "0.3"},
+                        {std::nextafter(0.5f, 0.0f), "0.5"},
+                        {0.0000625f, "0.000063"},
+                        {0, "0"},
+                        {-0.0f, "0"}};
+  auto& demo = h.Get<DemoSlider>("Canvas/ZoomSlider/DemoSlider");
+  for (const Case& c : cases) {
+    demo.sliderValueChange(c.value);
+    EXPECT_EQ(rig.player.TextOf("Canvas/ZoomSlider/ValueLabel"), c.label) << c.value;
+  }
 }
 
 TEST(ZoomSlider, HiddenSliderKeepsItsValueAndIgnoresDrags) {

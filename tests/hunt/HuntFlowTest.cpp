@@ -2,6 +2,8 @@
 // ads, the mission clock, shots and kill counting, the slow-motion bullet and the mission's end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdsUtility.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Runtime.h"
@@ -10,7 +12,11 @@
 #include "engine/io/Store.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/services/AdService.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Text.h"
 #include "hunt/Bullet.h"
 #include "hunt/FPS.h"
@@ -31,6 +37,8 @@ class HuntFlow : public ::testing::Test {
  protected:
   support::Harness h;
   support::Player p{h};
+  int animals_ = 0;
+  std::size_t eventsMark_ = 0, adsMark_ = 0;
 
   void SetUp() override {
     AdsUtility::RestoreDefaults();
@@ -79,6 +87,30 @@ class HuntFlow : public ::testing::Test {
     hit.collider = e.transform().Find(std::string("Model/") + part)->gameObject().GetComponent<engine::BoxCollider>();
     hit.distance = 30;
     return hit;
+  }
+  // A fresh animal at `at` killed outright by one hit on `part` (or, for the final kill, sent
+  // the slow-motion bullet).
+  Enemy& Kill(const char* part, engine::Vec3 at = {0, 0, 12}) {
+    Enemy& e = Animal("Deer" + std::to_string(++animals_), at);
+    GameConstants::SelectedWeaponKillPower = 5;
+    fps().HitDeer(HitOn(e, part));
+    return e;
+  }
+  // Design events and ad requests since `Mark()`.
+  void Mark() {
+    eventsMark_ = engine::Analytics::Instance()->Events().size();
+    adsMark_ = AdRequests().size();
+  }
+  int Events(const std::string& name) {
+    const auto& all = engine::Analytics::Instance()->Events();
+    return static_cast<int>(std::count_if(all.begin() + static_cast<std::ptrdiff_t>(eventsMark_),
+                                          all.end(),
+                                          [&](const auto& e) { return e.name == name; }));
+  }
+  int AdCount(AdService::RequestKind kind, int placement) {
+    const auto all = AdRequests();
+    return static_cast<int>(std::count(all.begin() + static_cast<std::ptrdiff_t>(adsMark_),
+                                       all.end(), std::make_pair(kind, placement)));
   }
   std::vector<std::pair<AdService::RequestKind, int>> AdRequests() {
     std::vector<std::pair<AdService::RequestKind, int>> out;
@@ -271,7 +303,15 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   ASSERT_TRUE(h.StepUntil([&] { return a.isHit; }, 10));
   EXPECT_TRUE(a.isHitInHead);
   EXPECT_FALSE(GameConstants::isGameOver);
+  // Struck, the bullet is gone from view, its camera stays, and the rising text is white.
+  h.Step();
+  EXPECT_TRUE(b->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true).empty());
+  EXPECT_NE(b->gameObject().GetComponentInChildren<engine::Camera>(), nullptr);
+  const engine::TextMesh& text =
+      *h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>();
+  EXPECT_EQ(glm::vec3(text.color.r, text.color.g, text.color.b), glm::vec3(1, 1, 1));
   h.StepSeconds(1.9);
+  EXPECT_FLOAT_EQ(text.color.a, 1.0f);  // faded in while it rises
   EXPECT_FALSE(GameConstants::isGameOver);
   h.StepSeconds(0.2);
   EXPECT_TRUE(GameConstants::isGameOver);
@@ -290,6 +330,19 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
   h.StepSeconds(1.05);
   EXPECT_EQ(AdRequests().back(), std::make_pair(K::ShowInterstitial, 2));
   EXPECT_EQ(h.scene().FindObjectOfType<Bullet>(true), nullptr);
+}
+
+TEST_F(HuntFlow, ALongShotStillStrikes) {
+  // Far away the bullet covers more than its 2-unit strike window in one step; it must not fly
+  // past and swing about the animal for ever.
+  Start(1);
+  Begin();
+  Enemy& a = Animal("Deer1", {0, 0, 1000});
+  fps().HitDeer(HitOn(a, "DeerBodyCollider"));
+  ASSERT_NE(h.scene().FindObjectOfType<Bullet>(), nullptr);
+  ASSERT_TRUE(h.StepUntil([&] { return a.isHit; }, 30));
+  h.StepSeconds(2.1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
 }
 
 TEST_F(HuntFlow, CompletionTimeAndRequiredRifle) {
@@ -359,6 +412,190 @@ TEST_F(HuntFlow, WoundingHitsWearThePlayerDown) {
     for (int i = 0; i < hits; ++i) fps().DoDamage();
     EXPECT_EQ(GameConstants::isGameOver, hits == 56) << hits;
   }
+}
+
+// The end of a hunt is final: whatever would end it after the first win or loss does nothing,
+// and a loss runs once (one fail sound with one banner 7 and one interstitial 2).
+TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
+  enum What { BodyKill, FinalHeadKill, Strike, FatalWound, TimeUp, TargetVanishes, Wait };
+  struct Step {
+    What what;
+    double seconds = 0;
+  };
+  struct Case {
+    const char* what;
+    int level;
+    const char* rifle;
+    std::vector<Step> steps;
+    bool won;
+    const char* shown;  // the objective line of the results
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a broken row, then the final head kill within 2 s", 25, "Rifle",
+       {{BodyKill}, {Wait, 0.5}, {FinalHeadKill}, {Wait, 1}},
+       false, "Headshots in a row failed."},
+      {"two body kills within 2 s", 25, "Rifle", {{BodyKill}, {Wait, 1}, {BodyKill}}, false,
+       "Headshots in a row failed."},
+      {"a broken row, then Time's Up", 25, "Rifle", {{BodyKill}, {Wait, 0.5}, {TimeUp}}, false,
+       "Headshots in a row failed."},
+      {"the final kill, then a wound that would end the hunt during the hand-over", 1, "Rifle",
+       {{FinalHeadKill}, {Strike}, {Wait, 0.5}, {FatalWound}}, true, "Kill 1 Deer"},
+      {"the final kill, then a wound in flight", 1, "Rifle", {{FinalHeadKill}, {FatalWound}}, true,
+       "Kill 1 Deer"},
+      {"a wound that ends the hunt, then another", 1, "Rifle", {{FatalWound}, {Wait, 0.5}, {FatalWound}},
+       false, "Kill 1 Deer"},
+      {"the target vanishes while the bullet flies", 1, "Rifle", {{FinalHeadKill}, {TargetVanishes}}, true,
+       "Kill 1 Deer"},
+      {"the final kill with the wrong rifle", 16, "Hawk", {{FinalHeadKill}, {Strike}}, false,
+       "Unable to clear with required weapon"},
+      {"the final kill too late", 11, "Rifle", {{Wait, 95}, {FinalHeadKill}, {Strike}}, false,
+       "Kill 10 Buffalos"},
+  };
+  // clang-format on
+  using K = AdService::RequestKind;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameConstants::totalCash = 0;
+    engine::Prefs::SetInt(PrefKeys::totalcash, 0);
+    AdsUtility::RestoreDefaults();  // every third interstitial would go to the house placement
+    Start(c.level, c.rifle);
+    Begin();
+    Mark();
+    fps().normalKills =
+        std::min(fps().normalKills, 1);  // the next kill that counts is the final one
+    fps().headshotKill = std::min(fps().headshotKill, 1);
+    fps().headshotsKillInRow = std::min(fps().headshotsKillInRow, 1);
+    Enemy* target = nullptr;
+    for (const Step& s : c.steps) {
+      switch (s.what) {
+        case BodyKill:
+          Kill("DeerBodyCollider", {4, 0, 30});
+          break;
+        case FinalHeadKill:
+          target = &Kill("DeerHeadCollider");
+          break;
+        case Strike:
+          ASSERT_TRUE(h.StepUntil([&] { return target->isHit; }, 10));
+          break;
+        case FatalWound:
+          fps().health = 1;
+          fps().healthHitOffset = 0;
+          fps().DoDamage();
+          break;
+        case TimeUp:
+          fps().mm = 0;
+          fps().ss = fps().gameTimer->GetElapsedTime() + 1;
+          h.StepSeconds(1.1);
+          break;
+        case TargetVanishes:
+          engine::Destroy(&target->gameObject());
+          h.StepSeconds(0.1);  // a few physics steps
+          EXPECT_FALSE(GameConstants::isSlowMotionBullet);
+          break;
+        case Wait:
+          h.StepSeconds(s.seconds);
+          break;
+      }
+    }
+    h.StepSeconds(5);  // past every hand-over and delayed failure
+    const std::string level = std::to_string(c.level);
+    EXPECT_TRUE(GameConstants::isGameOver);
+    EXPECT_EQ(Text(kDialog + "Heading"), c.won ? "LEVEL COMPLETE" : "LEVEL FAIL");
+    EXPECT_EQ(h.Object(kDialog + "CompleteStuff").activeSelf(), c.won);
+    EXPECT_EQ(h.Object(kDialog + "FailStuff").activeSelf(), !c.won);
+    EXPECT_EQ(Text(kDialog + (c.won ? "CompleteStuff/Objective" : "FailStuff/Objective")), c.shown);
+    EXPECT_EQ(GameConstants::totalCash, c.won ? GameConstants::currentObjectivePrice : 0);
+    EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::totalcash), c.won ? GameConstants::totalCash : 0);
+    EXPECT_EQ(AdCount(K::ShowBanner, 7), 1);
+    EXPECT_EQ(AdCount(K::ShowInterstitial, 2), 1);
+    EXPECT_EQ(AdCount(K::ShowBanner, 6), c.won ? 1 : 0);
+    // Completed only for a win; a loss by the completion time or a wound is not reported failed.
+    EXPECT_EQ(Events("User_Completed_" + level), c.won ? 1 : 0);
+    EXPECT_LE(Events("User_Failed_" + level), c.won ? 0 : 1);
+    EXPECT_EQ(h.scene().FindObjectOfType<Bullet>(true), nullptr);
+  }
+}
+
+// Paused before the results are due, the hunt waits: they come 2 s of play after the shot,
+// after Resume, and never under the pause dialog.
+TEST_F(HuntFlow, TheResultsWaitWhilePaused) {
+  struct Case {
+    const char* what;
+    int level;
+    const char* part;
+    bool won;
+  };
+  const Case cases[] = {{"the bullet's hand-over", 1, "DeerHeadCollider", true},
+                        {"the delayed failure of a broken row", 25, "DeerBodyCollider", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.level);
+    Begin();
+    Enemy& e = Kill(c.part);
+    ASSERT_TRUE(h.StepUntil([&] { return e.isHit; }, 10));
+    h.StepSeconds(0.5);
+    p.PressKey(engine::Key::Escape);
+    h.Step();
+    ASSERT_TRUE(GameConstants::isGamePaused);
+    h.StepSeconds(5);
+    EXPECT_FALSE(GameConstants::isGameOver);
+    EXPECT_FALSE(h.Object("Hunt/Dialogs/GameOverDialog").activeSelf());
+    EXPECT_TRUE(h.Object("Hunt/Dialogs/PauseDialog").activeSelf());
+    p.Click("Hunt/Dialogs/PauseDialog/Panel/ResumeButton");
+    // The rifle stays put away while the final bullet hands over.
+    EXPECT_EQ(h.Object("Hunt/HUD/WeaponControls").activeSelf(), !c.won);
+    h.StepSeconds(1.3);
+    EXPECT_FALSE(GameConstants::isGameOver);
+    h.StepSeconds(0.3);
+    EXPECT_TRUE(GameConstants::isGameOver);
+    EXPECT_EQ(Text(kDialog + "Heading"), c.won ? "LEVEL COMPLETE" : "LEVEL FAIL");
+    EXPECT_FALSE(GameConstants::isGamePaused);
+    EXPECT_FALSE(h.Object("Hunt/Dialogs/PauseDialog").activeSelf());
+    EXPECT_FALSE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
+    EXPECT_TRUE(fps().gameTimer->isPaused ||
+                c.won);  // a loss stops the clock; a won clock no longer steps
+  }
+}
+
+// Whatever ends a hunt while it is paused (a wound from a rocket already in the air) closes
+// the pause: Resume cannot start the clock, the areas and the rifle again after the end.
+TEST_F(HuntFlow, AnEndWhilePausedClosesThePause) {
+  Start(1);
+  Begin();
+  p.Click("Hunt/HUD/PauseButton");
+  ASSERT_TRUE(GameConstants::isGamePaused);
+  fps().health = 1;
+  fps().healthHitOffset = 0;
+  fps().DoDamage();
+  EXPECT_TRUE(GameConstants::isGameOver);
+  EXPECT_FALSE(GameConstants::isGamePaused);
+  EXPECT_FALSE(h.Object("Hunt/Dialogs/PauseDialog").activeSelf());
+  EXPECT_TRUE(h.Object("Hunt/Dialogs/GameOverDialog").activeSelf());
+  fps().ResumeGameButton_OnClick(nullptr);
+  EXPECT_TRUE(fps().gameTimer->isPaused);
+  EXPECT_FALSE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
+}
+
+// A restart while the final bullet flies, after a head hit that did not kill, leaves the next
+// hunt neither in slow motion nor with a headshot to hand over.
+TEST_F(HuntFlow, ANewHuntStartsOutOfSlowMotion) {
+  Start(1);
+  Begin();
+  Enemy& wounded = Animal("Deer1", {4, 0, 30});
+  GameConstants::SelectedWeaponKillPower = 1;  // four steps of 1 leave 2 of 6
+  fps().HitDeer(HitOn(wounded, "DeerHeadCollider"));
+  ASSERT_FALSE(wounded.isHit);
+  ASSERT_TRUE(GameConstants::wasHeadShot);
+  Kill("DeerBodyCollider");
+  ASSERT_TRUE(GameConstants::isSlowMotionBullet);
+  p.PressKey(engine::Key::Escape);
+  h.Step();
+  p.Click("Hunt/Dialogs/PauseDialog/Panel/RestartButton");
+  h.Step(2);
+  EXPECT_FALSE(GameConstants::isSlowMotionBullet);
+  EXPECT_FALSE(GameConstants::wasHeadShot);
+  EXPECT_TRUE(GameConstants::isShowingObjective);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/app/BuildInfo.h"
+#include "engine/app/DataPaths.h"
 #include "engine/app/Platform.h"
 #include "engine/app/RunLimits.h"
 #include "engine/core/Log.h"
@@ -15,15 +17,6 @@
 #include "engine/services/AdService.h"
 #include "engine/services/PlatformHelper.h"
 
-#ifndef TALLGRASS_ASSETS_DIR
-#define TALLGRASS_ASSETS_DIR "assets"
-#endif
-#ifndef TALLGRASS_GENERATED_DIR
-#define TALLGRASS_GENERATED_DIR "generated"
-#endif
-#ifndef TALLGRASS_VERSION
-#define TALLGRASS_VERSION "0.0.0"
-#endif
 
 namespace engine {
 namespace {
@@ -44,13 +37,13 @@ std::filesystem::path DataFolder(const std::filesystem::path& given) {
   return std::filesystem::current_path() / "tallgrass-data";
 }
 
-Application::Application(AppOptions options) : options_(std::move(options)) {
+Application::Application(AppOptions options)
+    : options_(std::move(options)), frameCap_(options_.fpsCap) {
   const std::filesystem::path data = DataFolder(options_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
   Log::OpenFile(data / "tallgrass.log");
-  if (Resources::Roots().empty())
-    Resources::SetRoots({TALLGRASS_ASSETS_DIR, TALLGRASS_GENERATED_DIR});
+  if (Resources::Roots().empty()) DataPaths::Use({});
   Time::Reset();
   Random::Seed(options_.seed);
   store_ = std::make_unique<Store>(data);
@@ -136,7 +129,11 @@ int Application::Run() {
     ++framesRun_;
     if (options_.frames && framesRun_ >= *options_.frames) break;
     if (options_.seconds && Time::unscaledTime() + 1e-6 >= *options_.seconds) break;
+    if (!options_.headless) frameCap_.EndFrame(*runtime_, *store_);
   }
+  if (!options_.headless && Time::unscaledTime() > 0)
+    Log::Write("window: ", framesRun_, " frames in ", Time::unscaledTime(), " s, cap ",
+               frameCap_.fps(*store_), " per second (0: none)");
   for (auto& f : atExit) f();
   if (!store_->Save()) {
     Log::Line("store: the last save failed; progress since the last save is lost");
@@ -148,7 +145,7 @@ int Application::Run() {
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
   CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
-  cli.set_version_flag("--version", std::string("tallgrass ") + TALLGRASS_VERSION);
+  cli.set_version_flag("--version", BuildInfo::VersionLine());
   std::string frames, seconds;
   std::string dataDir;
   std::string screenshot;
@@ -162,10 +159,21 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
                              "S"));
   cli.add_option("--data-dir", dataDir, "folder of the save and the log");
   cli.add_option("--seed", o.seed, "seed of the random generator")->capture_default_str();
-  cli.add_option("--width", o.width, "window width in pixels")->check(CLI::Range(320, 16384))->capture_default_str();
-  cli.add_option("--height", o.height, "window height in pixels")->check(CLI::Range(200, 16384))->capture_default_str();
-  cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+  auto* widthOpt = cli.add_option("--width", o.width, "window width in pixels")
+                       ->check(CLI::Range(320, 16384))
+                       ->capture_default_str();
+  auto* heightOpt = cli.add_option("--height", o.height, "window height in pixels")
+                        ->check(CLI::Range(200, 16384))
+                        ->capture_default_str();
+  auto* fullscreenOpt = cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+  int fpsCap = FrameCap::kDefault;
+  auto* fpsCapOpt =
+      cli.add_option("--fps-cap", fpsCap,
+                     "frames per second at most in a window, 0 for unlimited (default: the setting, 60)")
+          ->check(CLI::Range(0, FrameCap::kMaxFps));
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
+  std::string assets;
+  cli.add_option("--assets", assets, "the game's data folder (default: ../share/tallgrass from the executable)");
   if (extension.define) extension.define(cli);
   std::string ads = "on";
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
@@ -181,15 +189,19 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // One short line, whatever was typed.
-    std::cerr << "tallgrass: " << std::string(e.what()).substr(0, 200) << " (see --help)\n";
+    std::cerr << "tallgrass: " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
     return 2;
   }
   if (*framesOpt) o.frames = ParseFrameLimit(frames);
+  o.sizeGiven = widthOpt->count() > 0 || heightOpt->count() > 0;
+  o.fullscreenGiven = fullscreenOpt->count() > 0;
+  if (*fpsCapOpt) o.fpsCap = fpsCap;
   if (*secondsOpt) o.seconds = ParseSecondsLimit(seconds);
   o.dataDir = dataDir;
   o.screenshot = screenshot;
   o.ads = ads == "on";
   AdService::SetShowAds(o.ads);
+  if (!DataPaths::Use(assets)) return 1;
 
   if (extension.apply && !extension.apply(o)) return 2;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/FrameCap.h"
 #include "engine/core/Runtime.h"
 
 namespace CLI {
@@ -31,6 +32,9 @@ struct AppOptions {
   std::uint32_t seed = 1;
   int width = 1280, height = 720;
   bool fullscreen = false;
+  // Given on the command line: they win over the window remembered from the last run.
+  bool sizeGiven = false, fullscreenGiven = false;
+  std::optional<int> fpsCap;            // --fps-cap for this run (0: unlimited); else the setting
   std::filesystem::path screenshot;     // PNG of the last frame, written at the end
   bool ads = true;                      // --ads off: ads are requested but never shown
   std::vector<std::string> extra;       // flags of later layers, name=value
@@ -69,6 +73,7 @@ class Application {
   Runtime& runtime() { return *runtime_; }
   Store& store() { return *store_; }
   const AppOptions& options() const { return options_; }
+  std::int64_t framesRun() const { return framesRun_; }
   // Wall time since the previous call, for windowed runs; set by the window layer.
   std::function<float()> frameClock;
   // Called after the last frame (screenshot, device shutdown).
@@ -80,6 +85,7 @@ class Application {
   std::unique_ptr<Store> store_;
   std::unique_ptr<Runtime> runtime_;
   std::int64_t framesRun_ = 0;
+  FrameCap frameCap_;
 };
 
 // Flags of the game itself (a mission to start, an automatic player), added to the engine's.

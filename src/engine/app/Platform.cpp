@@ -12,9 +12,12 @@
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/AppInfo.h"
+#include "engine/services/MoviePlayer.h"
 #include "engine/services/PlatformHelper.h"
+#include "engine/services/ScreenshotKey.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -31,6 +34,7 @@ bool InstallPlatform(Application& app) {
   // Then, in frame-loop order: input, physics, tweens, animation, audio, services, drawing.
   rt.Add(std::make_unique<InputSystem>(rt.headless, Resources::AssetsDir() / "config" / "input.json"));
   rt.Add(std::make_unique<EventSystem>());
+  rt.Add(std::make_unique<FocusNavigator>());
   rt.Add(std::make_unique<PhysicsWorld>());
   rt.Add(std::make_unique<TweenSystem>());
   rt.Add(std::make_unique<AnimationSystem>());
@@ -38,7 +42,9 @@ bool InstallPlatform(Application& app) {
   rt.Add(std::make_unique<Analytics>(rt.dataDir));
   rt.Add(std::make_unique<AdService>(
       AdConfig::Load(Resources::AssetsDir() / "config" / "ads.json", AppInfo::identifier())));
+  rt.Add(std::make_unique<MoviePlayer>());
   rt.Add(std::make_unique<PlatformHelper>());
+  rt.Add(std::make_unique<ScreenshotKey>());
   return InstallRenderer(app, window);
 }
 

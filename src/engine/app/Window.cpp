@@ -2,13 +2,55 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
+
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
+#include "engine/io/Store.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEvents.h"
 
 namespace engine {
+
+namespace {
+// The window of the last run, as far as the store holds sane values for it; a stored key of
+// another type or out of range is ignored.
+struct Remembered {
+  std::optional<int> width, height, x, y;
+  std::optional<bool> fullscreen;
+};
+
+Remembered Recall(const Store* store) {
+  Remembered r;
+  if (!store) return r;
+  auto get = [store](const char* key, int lo, int hi) -> std::optional<int> {
+    if (!store->HasKey(key)) return std::nullopt;
+    const int v = store->GetInt(key, lo - 1);
+    return v >= lo && v <= hi ? std::optional<int>(v) : std::nullopt;
+  };
+  r.width = get(Window::kWidthKey, 320, 16384);
+  r.height = get(Window::kHeightKey, 200, 16384);
+  if (!r.width || !r.height) r.width = r.height = std::nullopt;
+  r.x = get(Window::kXKey, -100000, 100000);
+  r.y = get(Window::kYKey, -100000, 100000);
+  if (!r.x || !r.y) r.x = r.y = std::nullopt;
+  if (const auto f = get(Window::kFullscreenKey, 0, 1)) r.fullscreen = *f == 1;
+  return r;
+}
+
+// A remembered place is used only while its top-left corner still lies on a display (a monitor
+// may have gone since).
+bool OnSomeDisplay(int x, int y) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(i, &b) == 0 && x >= b.x && y >= b.y && x < b.x + b.w - 40 &&
+        y < b.y + b.h - 40)
+      return true;
+  }
+  return false;
+}
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runtime) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -22,12 +64,24 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  const Remembered last = Recall(runtime.store);
+  int width = options.width, height = options.height;
+  if (!options.sizeGiven && last.width) {
+    width = *last.width;
+    height = *last.height;
+  }
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (!options.sizeGiven && last.x && OnSomeDisplay(*last.x, *last.y)) {
+    x = *last.x;
+    y = *last.y;
+  }
+  const bool fullscreen =
+      options.fullscreenGiven || !last.fullscreen ? options.fullscreen : *last.fullscreen;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow("Tallgrass", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow("Tallgrass", x, y, width, height, flags);
   if (!w->window_) {
-    Log::Write("window: cannot open a ", options.width, " x ", options.height, " window (",
+    Log::Write("window: cannot open a ", width, " x ", height, " window (",
                SDL_GetError(), ")");
     return nullptr;
   }
@@ -37,9 +91,7 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
-  // Vsync where the driver offers it; adaptive first, so a late frame tears rather than halves
-  // the rate.
-  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  w->SetVsync(true);
   w->UpdateSize();
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 &&
@@ -70,6 +122,30 @@ bool Window::fullscreen() const {
 void Window::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   UpdateSize();
+  Remember();
+}
+
+bool Window::SetVsync(bool on) {
+  // Adaptive first, so a late frame tears rather than halves the rate.
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
+void Window::Remember() {
+  Store* store = runtime_.store;
+  if (!store || !window_) return;
+  const bool full = fullscreen();
+  store->SetInt(kFullscreenKey, full ? 1 : 0);
+  if (full) return;  // the windowed size and place stay those from before full screen
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w >= 320 && h >= 200) {
+    store->SetInt(kWidthKey, w);
+    store->SetInt(kHeightKey, h);
+  }
+  store->SetInt(kXKey, x);
+  store->SetInt(kYKey, y);
 }
 
 void Window::Handle(const SDL_Event& e) {
@@ -88,6 +164,10 @@ void Window::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
           UpdateSize();
+          Remember();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          Remember();
           break;
         default:
           break;

@@ -31,6 +31,16 @@ class Window final : public System {
   float FrameSeconds();
   void SetFullscreen(bool on);
   bool fullscreen() const;
+  // Vsync on (adaptive where offered) or off; false when the driver refused.
+  bool SetVsync(bool on);
+
+  // The window remembered between runs (size and position in screen coordinates, full screen),
+  // in keys of its own; written as the player moves, resizes or toggles it.
+  static constexpr const char* kXKey = "window.x";
+  static constexpr const char* kYKey = "window.y";
+  static constexpr const char* kWidthKey = "window.width";
+  static constexpr const char* kHeightKey = "window.height";
+  static constexpr const char* kFullscreenKey = "window.fullscreen";
   SDL_Window* handle() const { return window_; }
 
   // Listeners of every SDL event (see SdlEvents); returns an id for RemoveEventListener.
@@ -41,6 +51,7 @@ class Window final : public System {
   Window(Runtime& runtime) : runtime_(runtime) {}
   void UpdateSize();
   void Handle(const SDL_Event& e);
+  void Remember();
 
   Runtime& runtime_;
   SDL_Window* window_ = nullptr;

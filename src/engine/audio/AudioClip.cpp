@@ -87,10 +87,12 @@ AudioClip::Info ProbeOgg(const std::vector<unsigned char>& d) {
     return {};
   }
   if (rate <= 0) return {};
-  // The last page's granule position is the stream's length in samples.
+  // The last page's granule position is the stream's length in samples. A page header has
+  // version 0 and the first page's serial number, which tells it from "OggS" in packet data.
   std::int64_t granule = -1;
   for (std::size_t at = d.size() - 27; at > 0; --at) {
-    if (std::memcmp(&d[at], "OggS", 4) == 0) {
+    if (std::memcmp(&d[at], "OggS", 4) == 0 && d[at + 4] == 0 &&
+        std::memcmp(&d[at + 14], &d[14], 4) == 0) {
       granule = I64(&d[at + 6]);
       break;
     }

@@ -27,7 +27,9 @@ AudioSystem::AudioSystem(bool headless) {
   }
   sdlAudio_ = true;
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(48000, AUDIO_S16SYS, 2, 1024) != 0) {
+  // The device runs at the generated sounds' rate, so nothing is resampled (SDL_mixer 2.6 also
+  // drops the last few milliseconds of an Ogg file it resamples into a chunk).
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Log::Write("audio: the sound device cannot be opened (", Mix_GetError(), "); running silent");
     return;
   }

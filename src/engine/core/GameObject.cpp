@@ -29,6 +29,7 @@ void GameObject::SetLayer(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  scene_->StructureChanged();
   scene_->RefreshActive(*this);
 }
 

@@ -106,6 +106,10 @@ class Runtime {
   // While positive the game is held as if in the background (an ad covers it): no game
   // frames run, only input, drawing and systems' Suspended hook.
   int suspended = 0;
+  // Comfort settings that the game applies from its own: canvas text is drawn textScale times
+  // its size, and camera shakes and the rifle's kick move shakeScale times as far.
+  float textScale = 1;
+  float shakeScale = 1;
 
  private:
   static Runtime* current_;

@@ -17,6 +17,7 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+  StructureChanged();
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject* g = objects_.back().get();
   if (parent) {
@@ -30,6 +31,13 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 // ---- search ---------------------------------------------------------------------------
+
+Scene::TypeQuery& Scene::Query(const TypeQueryKey& key) const {
+  for (auto& [k, q] : typeQueries_)
+    if (k == key) return q;
+  typeQueries_.emplace_back(key, TypeQuery{0, {}});
+  return typeQueries_.back().second;
+}
 
 std::vector<GameObject*> Scene::AllObjects() const {
   std::vector<GameObject*> out;
@@ -100,6 +108,7 @@ void Scene::SetActiveInHierarchy(GameObject& g, bool parentActive) {
   if (loading_) return;
   const bool now = parentActive && g.activeSelf_ && !g.destroyQueued_;
   if (now == g.activeInHierarchy_) return;
+  StructureChanged();
   g.activeInHierarchy_ = now;
   if (!inert_) {
     // Work on handles: a callback may destroy components or deactivate the object again.
@@ -147,6 +156,7 @@ void Scene::DisableComponent(Component& c) {
 }
 
 void Scene::ComponentEnabledChanged(Component& c) {
+  StructureChanged();
   if (inert_ || !c.owner_->activeInHierarchy_) return;
   if (c.enabled_)
     EnableComponent(c);
@@ -155,10 +165,12 @@ void Scene::ComponentEnabledChanged(Component& c) {
 }
 
 void Scene::ComponentAdded(Component& c) {
+  StructureChanged();
   if (!inert_ && c.owner_->activeInHierarchy_) EnableComponent(c);
 }
 
 void Scene::RootsChanged(Transform& t, Transform* oldParent) {
+  StructureChanged();
   if (!oldParent && t.parent_) roots_.erase(std::find(roots_.begin(), roots_.end(), &t));
   if (oldParent && !t.parent_) roots_.push_back(&t);
 }
@@ -166,6 +178,7 @@ void Scene::RootsChanged(Transform& t, Transform* oldParent) {
 void Scene::Activate() {
   // Built while loading, every object is still inactive in the hierarchy; wake them now.
   loading_ = false;
+  StructureChanged();
   std::vector<Ref<GameObject>> roots;
   for (Transform* r : roots_) roots.emplace_back(&r->gameObject());
   for (auto& r : roots) {
@@ -328,6 +341,7 @@ void Scene::RunDelayedCalls() {
 // ---- instantiate -----------------------------------------------------------------------
 
 GameObject* Scene::CopyTree(const GameObject& src, std::vector<std::pair<Object*, Object*>>& map) {
+  StructureChanged();
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, src.name)));
   GameObject* g = objects_.back().get();
   g->tag = src.tag;
@@ -405,6 +419,7 @@ GameObject* Scene::Instantiate(const GameObject& original, const Vec3& position,
 // ---- destroy ---------------------------------------------------------------------------
 
 void Scene::QueueDestroy(Object& target, bool isObject, float delay) {
+  StructureChanged();
   destroys_.push_back({&target, isObject, Time::timeAsDouble() + std::max(0.0f, delay)});
   if (delay <= 0) {
     if (isObject)
@@ -430,6 +445,7 @@ void Scene::Destroy(Component& component, float delay) {
 
 void Scene::EndObject(GameObject& g) {
   // OnDisable through the normal path, then OnDestroy of everything that woke up.
+  StructureChanged();
   g.destroyQueued_ = true;
   SetActiveInHierarchy(g, false);
   for (Transform* c : std::vector<Transform*>(g.transform_->children_)) EndObject(c->gameObject());
@@ -445,6 +461,7 @@ void Scene::EndObject(GameObject& g) {
 }
 
 void Scene::FreeObject(GameObject& g) {
+  StructureChanged();
   for (Transform* c : std::vector<Transform*>(g.transform_->children_)) FreeObject(c->gameObject());
   if (g.transform_->parent_)
     g.transform_->DetachFromParent();
@@ -468,6 +485,7 @@ void Scene::FlushDestroys() {
   std::vector<PendingDestroy> later;
   for (PendingDestroy& d : destroys_) (d.due <= now + 1e-9 ? due : later).push_back(d);
   destroys_ = std::move(later);
+  StructureChanged();
   for (PendingDestroy& d : due) {
     Object* o = d.target.get();
     if (!o) continue;
@@ -503,6 +521,7 @@ void Scene::FlushDestroys() {
 }
 
 void Scene::Unload() {
+  StructureChanged();
   std::vector<Ref<GameObject>> roots;
   for (Transform* r : roots_) roots.emplace_back(&r->gameObject());
   for (auto& r : roots)

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -52,6 +54,9 @@ class Scene {
   GameObject* Find(std::string_view name, bool includeInactive = false) const;
   GameObject* FindWithTag(std::string_view tag, bool includeInactive = false) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag, bool includeInactive = false) const;
+  // By type, in scene order. The answers are kept until the scene's structure changes (an
+  // object made, destroyed, moved in the tree, (de)activated, a component added, enabled or
+  // removed), so asking every frame costs a look-up, not a walk of every object.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
@@ -89,6 +94,9 @@ class Scene {
   void ComponentEnabledChanged(Component& c);
   void ComponentAdded(Component& c);
   void RootsChanged(Transform& t, Transform* oldParent);
+  // Something that look-ups by type depend on changed (objects, tree, active, components).
+  void StructureChanged() { ++generation_; }
+  std::uint64_t generation() const { return generation_; }
 
  private:
   enum List { kUpdate, kFixed, kLate, kGui, kListCount };
@@ -105,8 +113,18 @@ class Scene {
   void FreeObject(GameObject& g);
   GameObject* CopyTree(const GameObject& src, std::vector<std::pair<Object*, Object*>>& map);
 
+  // Remembered answers of the look-ups by type, valid while `generation` is current.
+  struct TypeQuery {
+    std::uint64_t generation = 0;
+    std::vector<void*> found;  // T* of the query's type
+  };
+  using TypeQueryKey = std::tuple<std::type_index, bool, bool>;  // type, inactive too, first only
+  TypeQuery& Query(const TypeQueryKey& key) const;
+
   std::string name_;
   bool inert_;
+  std::uint64_t generation_ = 1;
+  mutable std::vector<std::pair<TypeQueryKey, TypeQuery>> typeQueries_;
   bool loading_ = false;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Transform*> roots_;
@@ -144,23 +162,38 @@ class Scene {
 
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
-  for (GameObject* g : AllObjects()) {
-    if (!includeInactive && !g->activeInHierarchy()) continue;
-    if (T* c = g->GetComponent<T>()) {
-      if (includeInactive || c->enabled()) return c;
+  TypeQuery& q = Query({std::type_index(typeid(T)), includeInactive, true});
+  if (q.generation != generation_) {
+    q.found.clear();
+    for (GameObject* g : AllObjects()) {
+      if (!includeInactive && !g->activeInHierarchy()) continue;
+      if (T* c = g->GetComponent<T>()) {
+        if (includeInactive || c->enabled()) {
+          q.found.push_back(c);
+          break;
+        }
+      }
     }
+    q.generation = generation_;
   }
-  return nullptr;
+  return q.found.empty() ? nullptr : static_cast<T*>(q.found.front());
 }
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
-  std::vector<T*> out;
-  for (GameObject* g : AllObjects()) {
-    if (!includeInactive && !g->activeInHierarchy()) continue;
-    for (T* c : g->GetComponents<T>())
-      if (includeInactive || c->enabled()) out.push_back(c);
+  TypeQuery& q = Query({std::type_index(typeid(T)), includeInactive, false});
+  if (q.generation != generation_) {
+    q.found.clear();
+    for (GameObject* g : AllObjects()) {
+      if (!includeInactive && !g->activeInHierarchy()) continue;
+      for (T* c : g->GetComponents<T>())
+        if (includeInactive || c->enabled()) q.found.push_back(c);
+    }
+    q.generation = generation_;
   }
+  std::vector<T*> out;
+  out.reserve(q.found.size());
+  for (void* c : q.found) out.push_back(static_cast<T*>(c));
   return out;
 }
 

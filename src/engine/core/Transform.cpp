@@ -153,6 +153,7 @@ std::size_t Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(std::size_t index) {
   if (!parent_) return;
+  gameObject().scene()->StructureChanged();
   auto& list = parent_->children_;
   list.erase(std::find(list.begin(), list.end(), this));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), this);
@@ -160,6 +161,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  gameObject().scene()->StructureChanged();
   auto& list = parent_->children_;
   list.erase(std::find(list.begin(), list.end(), this));
   parent_ = nullptr;

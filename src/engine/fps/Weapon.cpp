@@ -97,7 +97,7 @@ void Weapon::Update() {
 void Weapon::Fire() {
   --bulletsLeft;
   cooldown_ = timeBetweenShots;
-  kick_ += recoilKick;
+  kick_ += recoilKick * (Runtime::HasCurrent() ? Runtime::Current().shakeScale : 1.0f);
   OnBulletsUpdate.Raise(magazineSize, bulletsLeft);
   OnFireOneShot.Raise();
   if (ParticleSystem* flash = muzzleFlash.get()) flash->Play();
@@ -110,7 +110,7 @@ void Weapon::Fire() {
   const Vec3 origin = cam->transform().position();
   const Vec3 direction = cam->transform().forward();
   RaycastHit hit;
-  if (!Physics::Raycast(origin, direction, range, Physics::kAllLayers, hit, QueryTriggers::Ignore)) return;
+  if (!Physics::Raycast(origin, direction, range, Physics::kAllLayers, hit, kShotTriggers)) return;
   OnShotHit.Raise(hit);
   // The generic impact: a dust puff and a sound where the shot lands.
   if (GameObject* templ = impactEffect.get()) {

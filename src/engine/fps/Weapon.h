@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Component.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ class Weapon : public Component {
   static inline Event<const RaycastHit&> OnShotHit;
   // Whether the game allows a shot now (fire enabled, not paused, not over). Unset: always.
   static inline std::function<bool()> canFire;
+  // A shot passes through trigger volumes (a hurdle's, a zone's): only solid colliders stop it.
+  // Whatever shows where a shot would land asks the same.
+  static constexpr QueryTriggers kShotTriggers = QueryTriggers::Ignore;
 
   bool reloading() const { return reloading_; }
   void Start() override;

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkyDome.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -62,6 +63,16 @@ struct MeshItem {
   InstanceData instance;
 };
 
+// How far a coarser level of a mesh's piece may lie from the full surface on screen.
+constexpr float kTerrainPixelError = 2.0f;
+// Under this many pixels from centre to corner a shape is a speck: the fewest facets do.
+constexpr float kFarPixels = 5.0f;
+
+// The largest stretch of a model matrix (world units per mesh unit).
+float MaxScale(const Mat4& m) {
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -101,29 +112,7 @@ struct QuadBatcher {
     indices.insert(indices.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
     runs.back().count += 6;
   }
-  // An untextured quad with a colour per corner (the sky dome).
-  void AddShaded(Texture* white, const DrawState& state, const Vec3 corners[4],
-                 const glm::u8vec4 colors[4]) {
-    Add(white, state, corners, {0, 0, 0, 0}, colors[0]);
-    for (int i = 1; i < 4; ++i)
-      vertices[vertices.size() - 4 + static_cast<std::size_t>(i)].color = colors[i];
-  }
 };
-
-Vec3 Mix3(const Vec3& a, const Vec3& b, float t) {
-  return a + (b - a) * t;
-}
-
-// The sky's colour looking along `dir` (unit length).
-Vec3 SkyColor(const RenderSettings& s, const Vec3& dir, const Vec3& sunDir, const Vec3& sunColor) {
-  Vec3 c;
-  if (dir.y >= 0)
-    c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyTopColor), 1 - std::pow(1 - dir.y, 2.5f));
-  else
-    c = Mix3(Rgb(s.skyHorizonColor), Rgb(s.skyGroundColor), Clamp01(-dir.y * 5));
-  const float k = std::max(glm::dot(dir, -sunDir), 0.0f);
-  return c + sunColor * (std::pow(k, 24.0f) * 0.22f + std::pow(k, 4.0f) * 0.06f);
-}
 
 }  // namespace
 
@@ -140,6 +129,7 @@ struct Renderer::Impl {
   std::vector<MeshBatch> batches;
   QuadBatcher world, overlay;
   std::shared_ptr<Texture> dot;  // the default particle: a soft round spot
+  SkyDome sky;
 
   Impl() {
     constexpr int n = 32;
@@ -169,6 +159,7 @@ void Renderer::Animate(float dt) {
 
 void Renderer::Render() {
   building_ = {};
+  if (!buildsDrawLists()) return;
   const Vec2 screen = Runtime::Current().screenSize;
   if (device_) device_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
   const std::vector<Camera*> cameras = Camera::allCameras();
@@ -227,6 +218,11 @@ void Renderer::DrawCamera(Camera& camera) {
   // Pixels covered by one world unit at one unit in front of the camera.
   const float pixelsPerUnitAtOne =
       px.h * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+  // Pixels covered by one world unit at `distance` in front of the camera.
+  auto pixelsPerUnitAt = [&](float distance) {
+    return camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                               : pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+  };
   // Meshes: cull, then opaque sorted by material (batches), blended far to near.
   m.opaque.clear();
   m.blended.clear();
@@ -259,18 +255,30 @@ void Renderer::DrawCamera(Camera& camera) {
         item.mesh = mesh;
         item.firstIndex = part.firstIndex;
         item.indexCount = part.indexCount;
+        if (!part.coarser.empty()) {
+          // The coarsest level whose surface stays within a pixel of the full one, seen from
+          // the camera (zooming in brings the detail back).
+          const Vec3 nearest = glm::clamp(camPos, pb.center - pb.extents, pb.center + pb.extents);
+          const float perUnit = pixelsPerUnitAt(glm::length(nearest - camPos)) * MaxScale(model);
+          for (auto level = part.coarser.rbegin(); level != part.coarser.rend(); ++level)
+            if (level->error * perUnit <= kTerrainPixelError) {
+              item.firstIndex = level->firstIndex;
+              item.indexCount = level->indexCount;
+              break;
+            }
+        }
         item.distance = glm::dot(pb.center - camPos, camForward);
-        building_.triangles += part.indexCount / 3;
+        building_.triangles += item.indexCount / 3;
         list.push_back(item);
       }
       continue;
     }
     // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
-    const float pixels =
-        glm::length(wb.extents) * (camera.orthographic
-                                       ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
-                                       : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
-    if (pixels < 30.0f) mesh = r->coarseMesh();
+    const float pixels = glm::length(wb.extents) * pixelsPerUnitAt(distance);
+    if (pixels < kFarPixels)
+      mesh = r->farMesh();
+    else if (pixels < 30.0f)
+      mesh = r->coarseMesh();
     item.mesh = mesh;
     item.firstIndex = 0;
     item.indexCount = static_cast<std::uint32_t>(mesh->indices.size());
@@ -324,14 +332,13 @@ void Renderer::DrawCamera(Camera& camera) {
     std::copy(sorted.begin(), sorted.end(), m.batches.begin());
   }
   batch(m.blended);
+  const std::size_t skyFirst = m.batches.size();
+  if (camera.clearFlags == ClearFlags::Sky) AddSky(camera, settings, light);
   if (device_ && !m.instances.empty()) device_->UploadInstances(m.instances);
 
-  // Loose world geometry: the sky dome, then sprites by sort order and far to near, particles
-  // and world text.
+  // Loose world geometry: sprites by sort order and far to near, particles and world text.
   QuadBatcher& q = m.world;
   q.Reset();
-  if (camera.clearFlags == ClearFlags::Sky) AddSky(camera, settings, light);
-  const std::size_t skyRuns = q.runs.size();
   struct Loose {
     int order;
     float distance;
@@ -441,60 +448,37 @@ void Renderer::DrawCamera(Camera& camera) {
   // Opaque meshes, then the sky where they left the screen empty (the depth test keeps it
   // behind them, so its pixels are only shaded where seen).
   for (std::size_t i = 0; i < opaqueBatches; ++i) drawBatch(m.batches[i]);
-  for (std::size_t i = 0; i < skyRuns; ++i) drawRun(q.runs[i]);
+  for (std::size_t i = skyFirst; i < m.batches.size(); ++i) drawBatch(m.batches[i]);
   // Blended meshes go first among the blended things: they are mostly far scenery (water,
   // shadows on the ground) and sprites and text sit in front of them.
-  for (std::size_t i = opaqueBatches; i < m.batches.size(); ++i) drawBatch(m.batches[i]);
-  for (std::size_t i = skyRuns; i < q.runs.size(); ++i) drawRun(q.runs[i]);
+  for (std::size_t i = opaqueBatches; i < skyFirst; ++i) drawBatch(m.batches[i]);
+  for (const QuadBatcher::Run& run : q.runs) drawRun(run);
 }
 
 void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, const Light* light) {
-  QuadBatcher& q = impl_->world;
-  const Vec3 centre = camera.transform().position();
-  // Inside the far plane, even towards the corners of the view.
-  const float radius = camera.farClipPlane * 0.9f;
-  Vec3 sunDir{0, -1, 0}, sunColor{0, 0, 0};
-  if (light && settings.sunDisc) {
-    sunDir = light->direction();
-    sunColor = Rgb(light->color) * light->intensity;
-  }
+  Impl& m = *impl_;
+  // Built once; again only when the settings or the light change.
+  m.sky.Update(SkyDome::LookOf(settings, light ? light->direction() : Vec3(0, -1, 0),
+                               light ? Rgb(light->color) * light->intensity : Vec3(0),
+                               light != nullptr));
+  // Centred on the camera, inside the far plane even towards the corners of the view.
+  const float radius = camera.farClipPlane * SkyDome::kRadiusOfFar;
+  const Mat4 model =
+      glm::scale(glm::translate(Mat4(1), camera.transform().position()), Vec3(radius));
   DrawState st;
   st.fog = false;
   st.cullBack = false;
-  Texture* white = Texture::White().get();
-  constexpr int kSegments = 24, kRings = 16;
-  // Rings crowd towards the horizon, where the colours change fastest.
-  auto elevation = [](int r) {
-    const float t = static_cast<float>(r) / kRings * 2 - 1;  // -1 .. 1
-    return std::copysign(std::pow(std::abs(t), 1.6f), t) * glm::half_pi<float>();
+  auto add = [&](Mesh& mesh, Texture* texture, const DrawState& state) {
+    m.batches.push_back({&mesh, 0, static_cast<std::uint32_t>(mesh.indices.size()), texture, state,
+                         m.instances.size(), 1});
+    m.instances.push_back({model, Vec4(1), Vec4(1, 1, 0, 0)});
   };
-  auto direction = [&](int s, int r) {
-    const float a = static_cast<float>(s) / kSegments * glm::two_pi<float>(), e = elevation(r);
-    return Vec3{std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a)};
-  };
-  for (int r = 0; r < kRings; ++r)
-    for (int s = 0; s < kSegments; ++s) {
-      const Vec3 d[4] = {direction(s, r), direction(s + 1, r), direction(s, r + 1),
-                         direction(s + 1, r + 1)};
-      Vec3 corners[4];
-      glm::u8vec4 colors[4];
-      for (int i = 0; i < 4; ++i) {
-        corners[i] = centre + d[i] * radius;
-        const Vec3 c = SkyColor(settings, d[i], sunDir, sunColor);
-        colors[i] = Bytes({c.x, c.y, c.z, 1});
-      }
-      q.AddShaded(white, st, corners, colors);
-    }
-  if (sunColor != Vec3(0)) {
-    // The sun itself: a soft bright disc where the light comes from.
-    const Quat rot = camera.transform().rotation();
-    const Vec3 right = rot * kRight * (radius * 0.05f), up = rot * kUp * (radius * 0.05f);
-    const Vec3 at = centre - sunDir * (radius * 0.98f);
-    const Vec3 corners[4] = {at - right - up, at + right - up, at - right + up, at + right + up};
+  add(*m.sky.dome(), Texture::White().get(), st);
+  if (m.sky.sun()) {
     DrawState glow = st;
     glow.blend = BlendMode::Alpha;
     glow.depthWrite = false;
-    q.Add(impl_->dot.get(), glow, corners, {0, 0, 1, 1}, Bytes({1, 0.98f, 0.9f, 1}));
+    add(*m.sky.sun(), m.dot.get(), glow);
   }
 }
 
@@ -573,7 +557,7 @@ void Renderer::DrawOverlay() {
 }
 
 void Renderer::Present() {
-  DrawOverlay();
+  if (buildsDrawLists()) DrawOverlay();
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;

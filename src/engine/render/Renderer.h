@@ -30,9 +30,10 @@ struct RenderStats {
 // material, then blended meshes, sprites, particles and world text far to near), then the
 // Draw2D queue over everything. Particles are simulated in Animate with scaled time.
 //
-// With no device (headless) nothing is drawn but everything else happens the same way:
-// culling, sorting and batching (so the counters are those of a windowed run), the particle
-// simulation and the clearing of the 2D queue.
+// With no device (headless) nothing is drawn, and by default no draw lists are built either:
+// only the particle simulation runs. A test that wants the counters (or anything else that
+// needs the lists) turns them on with SetBuildDrawLists; then culling, sorting and batching
+// happen exactly as in a windowed run, so the counters are those of a windowed run.
 class Renderer final : public System {
  public:
   explicit Renderer(std::unique_ptr<GpuDevice> device = nullptr);
@@ -46,10 +47,16 @@ class Renderer final : public System {
   void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
   // Keep a copy of every presented frame so the last one can be written at the end.
   void SetCapture(bool on) { capture_ = on; }
+  bool capture() const { return capture_; }
   // Writes the last captured frame as PNG; false (with a log line) when there is none.
   bool WriteScreenshot(const std::filesystem::path& file) const;
 
+  // Counters of the last frame; all zero for headless frames that built no draw lists.
   const RenderStats& stats() const { return stats_; }
+  // Headless runs build the draw lists (and so the counters) only when asked; windowed runs
+  // always do.
+  void SetBuildDrawLists(bool on) { buildDrawLists_ = on; }
+  bool buildsDrawLists() const { return device_ != nullptr || buildDrawLists_; }
   bool headless() const { return device_ == nullptr; }
   GpuDevice* device() const { return device_.get(); }
 
@@ -63,6 +70,7 @@ class Renderer final : public System {
   std::unique_ptr<Impl> impl_;
   std::function<void()> present_;
   bool capture_ = false;
+  bool buildDrawLists_ = false;
   std::vector<std::uint8_t> lastFrame_;
   int lastWidth_ = 0, lastHeight_ = 0;
   RenderStats stats_, building_;

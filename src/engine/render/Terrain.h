@@ -26,6 +26,10 @@ class Terrain final : public Component {
   // Ground within this radius of the centre is pulled towards the height there (a clearing
   // for the hunter's stand); 0: none.
   float flatRadius = 0;
+  // Hollows pressed into the ground after the flattening (a lake bed, a river): each is
+  // (x, z, radius, depth) in object space; the ground sinks by `depth` at the centre and not at
+  // all from `radius` on.
+  std::vector<Vec4> basins;
 
   // Height of the ground at a world x, z (of the surface as drawn), in world units; the
   // object's own height when outside.
@@ -44,6 +48,11 @@ class Terrain final : public Component {
 
  private:
   float RawHeight(float localX, float localZ) const;  // noise only, object space
+  // The same with the clearing's height given (it costs as much as a sample).
+  float RawHeight(float localX, float localZ, float centre) const;
+  float CentreHeight() const;
+  // How far a basin presses the ground down at x, z: 1 at its centre, 0 from its rim on.
+  static float BasinWeight(const Vec4& basin, float localX, float localZ);
 };
 
 // Puts its object on the terrain below it when it starts (trees, rocks and animals placed by

@@ -2,7 +2,11 @@
 
 #include <stb_image.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -10,9 +14,44 @@
 
 namespace engine {
 namespace {
-std::map<std::string, std::weak_ptr<Texture>, std::less<>>& Cache() {
-  static std::map<std::string, std::weak_ptr<Texture>, std::less<>> cache;
+// What a loaded image came from, so that a second load of the same path decodes again only
+// when the file changed on disk (or appeared, for a placeholder).
+struct FileStamp {
+  std::filesystem::path file;  // empty: not found
+  std::filesystem::file_time_type time{};
+  std::uintmax_t size = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::optional<std::filesystem::path>& file) {
+  FileStamp s;
+  if (!file) return s;
+  s.file = *file;
+  std::error_code ec;
+  s.time = std::filesystem::last_write_time(*file, ec);
+  s.size = std::filesystem::file_size(*file, ec);
+  return s;
+}
+
+// Every image loaded by path stays decoded for the life of the process (the cache holds it):
+// a widget that assigns the same picture again, or a scene loaded again, finds it here. The
+// files are looked at again at most once a second, so an image edited on disk is read anew.
+struct CacheEntry {
+  std::shared_ptr<Texture> texture;
+  FileStamp stamp;
+  std::chrono::steady_clock::time_point checked;
+};
+
+std::map<std::string, CacheEntry, std::less<>>& Cache() {
+  static std::map<std::string, CacheEntry, std::less<>> cache;
   return cache;
+}
+
+std::atomic<std::uint64_t> g_decodes{0};
+
+std::optional<std::filesystem::path> Find(std::string_view path) {
+  static const std::vector<std::string> extensions = {".png", ".jpg", ".tga"};
+  return Resources::Resolve(path, extensions);
 }
 
 std::vector<std::uint8_t> Checker(int size) {
@@ -49,15 +88,24 @@ std::shared_ptr<Texture> Texture::White() {
 
 std::shared_ptr<Texture> Texture::Load(std::string_view path) {
   auto& cache = Cache();
-  if (auto it = cache.find(path); it != cache.end())
-    if (auto t = it->second.lock()) return t;
+  const auto now = std::chrono::steady_clock::now();
+  auto it = cache.find(path);
+  if (it != cache.end()) {
+    CacheEntry& e = it->second;
+    if (now - e.checked < std::chrono::seconds(1)) return e.texture;
+    e.checked = now;
+    if (StampOf(e.stamp.file.empty() ? Find(path) : std::optional(e.stamp.file)) == e.stamp)
+      return e.texture;
+  }
+  const auto file = Find(path);
   std::shared_ptr<Texture> t;
-  const auto file = Resources::Resolve(path, {".png", ".jpg", ".tga"});
   if (file) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);  // rows bottom-up, like the screen
+    ++g_decodes;
     if (unsigned char* data = stbi_load(file->c_str(), &w, &h, &n, 4)) {
-      t = FromPixels(w, h, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w * h * 4)),
+      t = FromPixels(w, h,
+                     std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w * h * 4)),
                      std::string(path));
       stbi_image_free(data);
     } else {
@@ -71,12 +119,20 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
     t = FromPixels(64, 64, Checker(64), std::string(path));
     t->placeholder_ = true;
   }
-  cache[std::string(path)] = t;
+  cache[std::string(path)] = {t, StampOf(file), now};
   return t;
 }
 
-Texture::~Texture() { GpuGarbage::Texture(glContext, glHandle); }
+std::uint64_t Texture::DecodeCount() {
+  return g_decodes;
+}
 
-void Texture::ClearCache() { Cache().clear(); }
+Texture::~Texture() {
+  GpuGarbage::Texture(glContext, glHandle);
+}
+
+void Texture::ClearCache() {
+  Cache().clear();
+}
 
 }  // namespace engine

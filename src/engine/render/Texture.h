@@ -10,7 +10,8 @@ namespace engine {
 // An RGBA image. Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
 // asset folders); a missing or broken file gives one log line and a magenta placeholder. The
 // pixels stay in memory (headless runs and hit tests read them); the renderer uploads them to
-// the GPU on first use.
+// the GPU on first use. A file is decoded once per process: loading the same path again gives
+// the same texture, unless the file changed on disk since.
 class Texture {
  public:
   static std::shared_ptr<Texture> Load(std::string_view resourcePath);
@@ -19,6 +20,8 @@ class Texture {
   static std::shared_ptr<Texture> White();
   // Forgets the cache of loaded textures (tests).
   static void ClearCache();
+  // Image files decoded by Load since the process began (tests, benchmarks).
+  static std::uint64_t DecodeCount();
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -8,8 +8,18 @@
 
 namespace engine {
 
-Analytics::Analytics(std::filesystem::path dataDir)
-    : file_(std::move(dataDir) / "analytics.jsonl") {}
+Analytics::Analytics(std::filesystem::path dataDir, std::uintmax_t maxFileBytes)
+    : file_(std::move(dataDir) / "analytics.jsonl"), maxBytes_(maxFileBytes) {}
+
+void Analytics::Open(std::uintmax_t nextLine) {
+  if (out_.is_open() && bytes_ + nextLine <= maxBytes_) return;
+  out_.close();
+  std::error_code ec;
+  bytes_ = std::filesystem::is_regular_file(file_, ec) ? std::filesystem::file_size(file_, ec) : 0;
+  if (ec) bytes_ = 0;
+  if (bytes_ > 0 && bytes_ + nextLine > maxBytes_ && Log::RotateFile(file_)) bytes_ = 0;
+  out_.open(file_, std::ios::out | std::ios::app);
+}
 
 Analytics* Analytics::Instance() {
   return Runtime::HasCurrent() ? Runtime::Current().Get<Analytics>() : nullptr;
@@ -43,12 +53,15 @@ void Analytics::Record(std::string_view name) {
   }
   Entry e{UtcNow(), std::string(name)};
   if (!failed_) {
-    if (!out_.is_open()) out_.open(file_, std::ios::out | std::ios::app);
     // dump() escapes the name, so a quote or newline in it cannot break the line format.
-    const nlohmann::json line{{"time", e.time}, {"name", e.name}};
-    if (out_)
-      out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n'
-           << std::flush;
+    const std::string line = nlohmann::json{{"time", e.time}, {"name", e.name}}.dump(
+                                 -1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             '\n';
+    Open(line.size());
+    if (out_) {
+      out_ << line << std::flush;
+      bytes_ += line.size();
+    }
     if (!out_) {
       failed_ = true;
       Log::Write("analytics: cannot write ", file_.string(), "; events are kept in memory only");

@@ -58,6 +58,12 @@ void Tween::PunchScale(GameObject& g, TweenArgs args) {
   Start(g, TweenKind::PunchScale, std::move(args));
 }
 void Tween::ShakePosition(GameObject& g, TweenArgs args) {
+  // Reduced shake (a comfort setting) scales the amount on every axis.
+  if (const float k = Runtime::HasCurrent() ? Runtime::Current().shakeScale : 1.0f; k != 1.0f) {
+    if (args.to) *args.to *= k;
+    for (std::optional<float>* axis : {&args.x, &args.y, &args.z})
+      if (*axis) **axis *= k;
+  }
   Start(g, TweenKind::ShakePosition, std::move(args));
 }
 void Tween::FadeTo(GameObject& g, TweenArgs args) {

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
+#include "engine/app/DataPaths.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -103,6 +105,43 @@ TEST(AudioDevice, ChannelsGrowAndComeBack) {
   ::unsetenv("SDL_AUDIODRIVER");
   engine::AudioClip::ClearCache();
   engine::Resources::SetRoots(roots);
+}
+
+// The generated sounds (Ogg Vorbis) decode in SDL_mixer, and the length the game reads from
+// their headers, which headless runs go by, is the decoded length.
+TEST(AudioDevice, GeneratedSoundsDecodeToTheLengthInTheirHeaders) {
+  engine::Log::SetQuiet(true);
+  std::vector<std::filesystem::path> files;
+  for (const auto& root : engine::DataPaths::FindForProcess().roots)
+    if (std::filesystem::is_directory(root / "Sound"))
+      for (const auto& e : std::filesystem::directory_iterator(root / "Sound"))
+        files.push_back(e.path());
+  ASSERT_GE(files.size(), 20u) << "the build's generated sounds";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    engine::Runtime rt;
+    auto* sys = rt.Add(std::make_unique<engine::AudioSystem>(false));
+    if (!sys->deviceOpen()) GTEST_SKIP() << "no audio device, not even the dummy one";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    for (const auto& f : files) {
+      SCOPED_TRACE(f.filename().string());
+      EXPECT_EQ(f.extension(), ".ogg");
+      const engine::AudioClip::Info info = engine::AudioClip::Probe(f);
+      ASSERT_TRUE(info.ok);
+      EXPECT_EQ(info.frequency, 44100);
+      EXPECT_EQ(info.channels, 1);
+      Mix_Chunk* chunk = Mix_LoadWAV(f.c_str());
+      ASSERT_NE(chunk, nullptr) << Mix_GetError();
+      const double decoded = static_cast<double>(chunk->alen) / frameBytes / rate;
+      EXPECT_NEAR(info.length, decoded, 0.002);
+      Mix_FreeChunk(chunk);
+    }
+    rt.ClearSystems();
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ using engine::Vec3;
 
 class RendererTest : public ::testing::Test {
  protected:
+  // Headless runs build draw lists only when asked: these tests read their counters.
+  RendererTest() { renderer().SetBuildDrawLists(true); }
   engine::Renderer& renderer() { return *harness_.runtime().Get<engine::Renderer>(); }
   // A camera at the origin looking along +Z.
   static engine::Camera* AddCamera(engine::Scene& s) {

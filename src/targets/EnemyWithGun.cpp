@@ -1,0 +1,5 @@
+#include "targets/EnemyWithGun.h"
+
+namespace {
+const bool registered = engine::Register<EnemyWithGun>("EnemyWithGun", &EnemyWithGun::Describe);
+}  // namespace
