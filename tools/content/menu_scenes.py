@@ -250,12 +250,9 @@ def level_panel(menu):
     locked = b.sprite("Lock", 'Images/Level/Locked', (150, 150), order=10, active=False)
     locked.text("Number", str(n), 26, (0, -52), color='#e6e6e6', order=11)
     levels.child(b)
-  # The band under the strip that takes drags between the buttons: it spans all 25.
-  band = Node("Band", strip.scale, (0, 0), 0.0, (1, 1), UI)
-  band.o["transform"]["position"] = [-(x_lo + x_hi) / 2, 0, 0.01]
-  band.add({"type": "BoxCollider", "size": [(x_hi - x_lo) + 1.0, 0.24, 0.002]})
-  strip.child(band)
-  panel.sprite("StripShade", 'Images/UI/White', (1400, 236), (0, 30), color=[0.05, 0.06, 0.03, 0.45], order=1, z=0.02)
+  # The strip's own collider, a band behind the buttons that takes drags around them.
+  strip.add({"type": "BoxCollider", "center": [-(x_lo + x_hi) / 2, 0, 0.01], "size": [(x_hi - x_lo) + 1.0, 0.3, 0.002]})
+  panel.sprite("StripShade", 'Images/UI/White', (1400, 300), (0, 30), color=[0.05, 0.06, 0.03, 0.45], order=1, z=0.02)
   # the mission card
   panel.panel("Card", (640, 150), (-100, -200), order=2, color='#1c1a14e0')
   panel.text("ObjectiveLabel", "OBJECTIVE", 20, (-390, -150), color='#d9b866', order=4, outline=False, anchor="MiddleLeft", align="left")
