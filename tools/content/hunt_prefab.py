@@ -268,7 +268,7 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
   mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
-     obj("HeadshotText", [{"type": "TextMesh", "text": "HEADSHOT!", "characterSize": 0.5, "color": [1, 1, 1, 0],
+     obj("HeadshotText", [{"type": "TextMesh", "text": "TARGET DOWN!", "characterSize": 0.5, "color": [1, 1, 1, 0],
                            "outline": True, "bold": True, "faceCamera": True}], transform={"position": [0, 0.6, 7]}),
   ], active=False, transform={"position": [0.06, 0.035, -0.22]}),
   obj("Trail", [{"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "emissionRate": 60,
