@@ -20,7 +20,7 @@ TEX = {  # texture sizes in pixels
   'Images/UI/Panel': (256, 256), 'Images/UI/Round': (128, 128), 'Images/UI/White': (8, 8),
   'Images/Level/Open': (160, 160), 'Images/Level/Shadow': (128, 128), 'Images/Level/Locked': (160, 160), 'Images/Level/Marker': (160, 160),
   'Images/Store/star2': (128, 128), 'Images/Menu/Savanna': (1280, 720), 'Images/Menu/Clouds': (1024, 256),
-  'Images/Menu/Grass': (1024, 220), 'Images/Splash': (1280, 720), 'Images/Icons/Coin': (128, 128),
+  'Images/Menu/Grass': (768, 165), 'Images/Splash': (1280, 720), 'Images/Icons/Coin': (128, 128),
   'Images/Icons/Lock': (128, 128), 'Images/Icons/Hand': (128, 128), 'Images/Icons/Skull': (128, 128),
   'Images/Icons/Settings': (128, 128), 'Images/Icons/Play': (128, 128), 'Images/Icons/Next': (128, 128),
   'Images/Icons/Home': (128, 128),
@@ -118,7 +118,9 @@ def camera(name, tag, depth, mask, clear, ortho=True, pos=(0, 0, -10), rot=(0, 0
 
 
 def write(name, objects):
-  (ROOT / f"{name}.json").write_text(json.dumps({"objects": objects}, indent=1))
+  # One object per line: the menu scene is large, and the installed game keeps to its budget.
+  lines = ",\n".join(json.dumps(o, separators=(",", ":")) for o in objects)
+  (ROOT / f"{name}.json").write_text('{"objects": [\n' + lines + "\n]}\n")
 
 
 # ------------------------------------------------------------------ the savanna behind the menus
