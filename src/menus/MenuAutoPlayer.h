@@ -32,12 +32,13 @@ class MenuAutoPlayer final : public engine::System {
   // Play the whole game (set before the first frame).
   bool campaign = false;
   static constexpr int kMissions = 25;
+  // Where a world-space control is on the screen (pixels, origin bottom left), through the
+  // camera tagged "HUDCamera"; false when there is none.
+  static bool ScreenPointOf(const engine::GameObject& control, engine::Vec2& out);
 
  private:
   enum class Step { ToMenu, ToLevels, ToMission, Playing, Report, Done };
   void Tap(engine::Vec2 at);
-  // Where a world-space control is on the screen, through the menu camera.
-  static bool ScreenPointOf(const engine::GameObject& control, engine::Vec2& out);
   void Finish(const std::string& line);
   // The campaign's move on the menu scene's shown panel.
   void Campaign(const std::string& panel);
