@@ -1,16 +1,9 @@
 import json, os
 import pathlib
 ROOT = str(pathlib.Path(__file__).resolve().parents[2] / 'assets' / 'prefabs')
-RIFLES = ['Rifle', 'Dragonov', 'Hawk', 'MK11', 'Mini']
-ZOOM = {'Rifle': 20, 'Dragonov': 14, 'Hawk': 10, 'MK11': 8, 'Mini': 6}
-# magazine, time between shots, reload time, range, model colours, gunshot
-SPECS = {
-  'Rifle':    dict(mag=5,  tbs=0.75, reload=1.8, body='#5a3b22', metal='#2b2d30', length=1.0),
-  'Dragonov': dict(mag=10, tbs=0.55, reload=2.0, body='#6b4424', metal='#26282a', length=1.15),
-  'Hawk':     dict(mag=6,  tbs=0.6,  reload=1.7, body='#3e4a33', metal='#1f2123', length=1.05),
-  'MK11':     dict(mag=8,  tbs=0.5,  reload=1.9, body='#2e3236', metal='#18191b', length=1.1),
-  'Mini':     dict(mag=12, tbs=0.35, reload=1.6, body='#4b4f55', metal='#202225', length=0.95),
-}
+import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from rifles import RIFLES, ZOOM, SPECS
 H = 'Hunt'
 
 def rt(amin, amax, size, pos=(0,0), pivot=(0.5,0.5)):
@@ -275,7 +268,7 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
   mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
-     obj("HeadshotText", [{"type": "TextMesh", "text": "HEADSHOT!", "characterSize": 0.5, "color": [1, 1, 1, 0],
+     obj("HeadshotText", [{"type": "TextMesh", "text": "TARGET DOWN!", "characterSize": 0.5, "color": [1, 1, 1, 0],
                            "outline": True, "bold": True, "faceCamera": True}], transform={"position": [0, 0.6, 7]}),
   ], active=False, transform={"position": [0.06, 0.035, -0.22]}),
   obj("Trail", [{"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "emissionRate": 60,
