@@ -103,9 +103,9 @@ void InputControl::Update() {
   fireHold = Input::GetAxisRaw("Xbox R Trigger") > 0.1f || fireHoldUI || Pressed("Fire");
   zoomHold = zooming_now;
 
-  DpadAxis(Input::GetAxisRaw("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold,
+  DpadAxis(Input::GetAxis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold,
            xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate_, xbdpRstate_);
-  DpadAxis(Input::GetAxisRaw("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold,
+  DpadAxis(Input::GetAxis("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold,
            xboxDpadDownPress, xboxDpadUpPress, xbdpDstate_, xbdpUstate_);
 
   mouseWheel = Input::GetAxis("Mouse Scroll Wheel");
