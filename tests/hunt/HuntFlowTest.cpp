@@ -406,6 +406,10 @@ TEST_F(HuntFlow, TheResultsDialogReadsWholeNumbersAndKeepsItsValueOtherwise) {
   d.SetHeadshotText(3);
   EXPECT_EQ(Text(kDialog + "CompleteStuff/Headshots"), "3");
   EXPECT_EQ(Text(kDialog + "FailStuff/Headshots"), "3");
+  // A control can show the dialog too; a failure shows the total at once.
+  EXPECT_EQ(h.Object("Hunt/Dialogs/GameOverDialog").SendMessage("Show", engine::Arg(false)), 1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
+  EXPECT_EQ(Text(kDialog + "Total"), "1200");
 }
 
 TEST_F(HuntFlow, WoundingHitsWearThePlayerDown) {
