@@ -126,8 +126,10 @@ def write(name, objects):
 # ------------------------------------------------------------------ the savanna behind the menus
 def backdrop():
   root = Node("Backdrop", layer=BACK)
-  # Slightly larger than the widest screen so the drift never shows an edge.
-  root.sprite("Savanna", 'Images/Menu/Savanna', (1300, 731), (0, 0), order=-100, z=0.3).drift((0.012, 0.002, 0.3), 26)
+  # Slightly larger than the widest screen so the drift never shows an edge; an opaque quad,
+  # as nothing shows through it (cheaper to fill than a blended sprite).
+  savanna = root.child(Node("Savanna", root.scale, (0, 0), 0.3, (1.3, 0.731), BACK))
+  savanna.add({"type": "MeshRenderer", "mesh": "quad", "texture": "Images/Menu/Savanna", "lit": False}).drift((0.012, 0.002, 0.3), 26)
   root.sprite("Clouds", 'Images/Menu/Clouds', (1600, 400), (40, 170), color='#ffffffb0', order=-90, z=0.25).drift((-0.05, 0.17, 0.25), 48)
   root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2).drift((0.014, -0.252, 0.2), 5.5)
   return root
