@@ -469,8 +469,10 @@ def dialogs_canvas():
   settings["children"][1].setdefault("children", []).extend([
     slider("MusicSlider", "setMusic", 70, "Images/Icons/Music", "MUSIC"),
     slider("SoundSlider", "setSound", -40, "Images/Icons/Sound", "SOUND"),
-    ui_button("RateButton", "RATE US", S, "settingsScript.rateUsButtonClicked", (220, 70), (-120, -140)),
-    ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (220, 70), (120, -140), "Images/UI/ButtonRed")])
+    ui_button("RateButton", "RATE US", S, "settingsScript.rateUsButtonClicked", (180, 70), (-195, -140)),
+    # The Controls section: aim, accessibility and the frame rate, on a panel of its own.
+    ui_button("ControlsButton", "CONTROLS", P("ControlsSettings"), "ControlsSettingsPanel.Open", (180, 70), (0, -140)),
+    ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (180, 70), (195, -140), "Images/UI/ButtonRed")])
   pages = [("FacebookButton", "FACEBOOK", "facebookButtonClicked"), ("TwitterButton", "TWITTER", "twitterButtonClicked"),
            ("GPlusButton", "GOOGLE+", "gPlusButtonClicked"), ("YoutubeButton", "YOUTUBE", "youtubeButtonClicked")]
   about = ui("About", [stretch(), {"type": "aboutUsScript", "mainMenuData": MAIN + "/Buttons", "scoreHUDData": MAIN + "/ScoreHUD",
@@ -528,6 +530,7 @@ def menu_scene():
                                           "LoadingBackground": P("LoadingBackground"), "text_cash": MAIN + "/ScoreHUD/Counters/Cash",
                                           "text_rank": MAIN + "/ScoreHUD/Counters/Rank", "environmentSoundSource": P("Ambience")})
   menu.o["children"].append(dialogs_canvas())
+  menu.o["children"].append(ui("ControlsSettings", [{"type": "ControlsSettingsPanel", "hideWhileOpen": P("Dialogs", "Settings")}]))
   objs.append(menu.o)
   write("MainMenu", objs)
 

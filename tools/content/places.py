@@ -63,8 +63,8 @@ PLACES = {
                  "colorNoise": 0.45},
         layers=[(["Nature/OakTree", "Nature/PineTree", "Nature/PineTree"], 70, "backdrop", (0.9, 1.7)),
                 (["Nature/OakTree", "Nature/PineTree"], 24, "sides", (0.9, 1.5)),
-                (["Nature/Rock"], 22, "sides", (1.0, 3.0)),
-                (["Nature/Rock"], 6, "ground", (0.8, 1.4)),
+                (["Nature/Rock"], 14, "sides", (1.0, 2.6)),
+                (["Nature/Rock"], 3, "ground", (0.8, 1.2)),
                 (["Nature/GrassTuft"], 70, "near", (1.0, 2.0)),
                 (["Nature/GrassTuft"], 25, "ground", (1.0, 1.8))],
         cover=["Nature/OakTree", "Nature/Bush"],
@@ -280,7 +280,7 @@ def props(p, m, lanes, rnd, water):
                 d, b = rnd.uniform(far_r + gap, far_r + gap + depth), rnd.uniform(-70, 70)
             elif where == "sides":
                 side = rnd.choice([-1, 1])
-                d, b = rnd.uniform(15, far_r + 40), side * rnd.uniform(max(abs(lo), abs(hi)) + 6, 85)
+                d, b = rnd.uniform(24, far_r + 40), side * rnd.uniform(max(abs(lo), abs(hi)) + 6, 85)
             elif where == "ground":
                 d, b = rnd.uniform(14, far_r + 10), rnd.uniform(lo - 5, hi + 5)
             elif where == "near":
