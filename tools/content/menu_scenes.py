@@ -386,7 +386,7 @@ def store_panel(menu):
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
   hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
-  panel.sprite("Locked", 'Images/Icons/Lock', (110, 110), (150, 60), order=12, active=False)
+  panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
   panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
                pressed='Images/UI/ButtonPressed', icon='Images/Icons/Coin', order=10, tag=None, multires=False)
