@@ -138,6 +138,39 @@ TEST_F(KeyboardMenus, AGamepadsBIsTheBackKeyAndADialogKeepsTheFocusToItself) {
   EXPECT_TRUE(TabTo("PlayButton")) << "the buttons are given back";
 }
 
+TEST_F(KeyboardMenus, TheStoreBrowsesWithTheKeyboard) {
+  h.LoadScene("Loading");
+  Settle();
+  p.PressKey(Key::Down);
+  p.PressKey(Key::Return);
+  Settle(3);
+  engine::MoviePlayer::Stop();
+  Settle();
+  ASSERT_TRUE(TabTo("StoreButton"));
+  p.PressKey(Key::Return);
+  Settle(30);
+  std::vector<std::string> names;
+  for (const auto& t : FocusNavigator::Current()->Targets()) names.push_back(t.object->name);
+  for (const char* wanted : {"BackButton", "PreviousButton", "NextButton", "DoneButton"})
+    EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+  auto shown = [&] {
+    for (const char* r : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+      if (h.Object(std::string("Menu/WeaponSelection/Bars/") + r + "Bars").activeSelf())
+        return std::string(r);
+    return std::string();
+  };
+  const std::string before = shown();
+  EXPECT_FALSE(before.empty());
+  ASSERT_TRUE(TabTo("NextButton"));
+  p.PressKey(Key::Return);
+  Settle(5);
+  EXPECT_NE(shown(), before) << "the next rifle";
+  ASSERT_TRUE(TabTo("BackButton"));
+  p.PressKey(Key::Return);
+  Settle(5);
+  EXPECT_TRUE(TabTo("PlayButton")) << "back on the main menu";
+}
+
 TEST_F(KeyboardMenus, TheLevelStripScrollsToTheFocusedMission) {
   h.LoadScene("Loading");
   Settle();
