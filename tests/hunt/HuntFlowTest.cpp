@@ -7,6 +7,7 @@
 #include "ads/AdsUtility.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenOrientation.h"
 #include "engine/core/Time.h"
 #include "engine/fps/Weapon.h"
 #include "engine/io/Store.h"
@@ -132,7 +133,9 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
                        Row{13, "0/5", "Kill 5 Cheetah with Headshot", "220"},
                        Row{18, "0/4", "Kill 4 Deer while Jumping", "270"},
                        Row{25, "0/8", "Kill 8 Deer with Headshots in a Row", "340"}}) {
+    engine::ScreenOrientation::Request(engine::Orientation::Portrait);
     Start(r.level);
+    EXPECT_EQ(engine::ScreenOrientation::requested(), engine::Orientation::LandscapeLeft);
     EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), r.kills) << r.level;
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Objective"), r.objective);
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Reward"), r.reward);
@@ -403,6 +406,10 @@ TEST_F(HuntFlow, TheResultsDialogReadsWholeNumbersAndKeepsItsValueOtherwise) {
   d.SetHeadshotText(3);
   EXPECT_EQ(Text(kDialog + "CompleteStuff/Headshots"), "3");
   EXPECT_EQ(Text(kDialog + "FailStuff/Headshots"), "3");
+  // A control can show the dialog too; a failure shows the total at once.
+  EXPECT_EQ(h.Object("Hunt/Dialogs/GameOverDialog").SendMessage("Show", engine::Arg(false)), 1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
+  EXPECT_EQ(Text(kDialog + "Total"), "1200");
 }
 
 TEST_F(HuntFlow, WoundingHitsWearThePlayerDown) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,13 @@ float MaxScale(const Mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+// Different pieces of one mesh with the same material and instance (the visible chunks of a
+// terrain): drawn together as several ranges of one call.
+bool SamePieceBatch(const MeshItem& a, const MeshItem& b) {
+  return a.mesh == b.mesh && a.firstIndex != b.firstIndex && a.texture == b.texture &&
+         a.state == b.state && std::memcmp(&a.instance, &b.instance, sizeof a.instance) == 0;
+}
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -124,9 +132,14 @@ struct Renderer::Impl {
     std::uint32_t firstIndex, indexCount;
     Texture* texture;
     DrawState state;
-    std::size_t first, count;
+    std::size_t first, count;  // instances
+    std::size_t items = 1;     // mesh items gathered into it
+    // Pieces of one mesh drawn for one instance (a terrain's chunks) go in one call: `ranges`
+    // of them from `rangeFirst` in the frame's list; 0: just [firstIndex, + indexCount).
+    std::size_t rangeFirst = 0, ranges = 0;
   };
   std::vector<MeshBatch> batches;
+  std::vector<IndexRange> ranges;
   QuadBatcher world, overlay;
   std::shared_ptr<Texture> dot;  // the default particle: a soft round spot
   SkyDome sky;
@@ -298,13 +311,28 @@ void Renderer::DrawCamera(Camera& camera) {
                    [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
   m.instances.clear();
   m.batches.clear();
+  m.ranges.clear();
   auto batch = [&](const std::vector<MeshItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0 && SamePieceBatch(items[i], items[i - 1]) && m.batches.back().count == 1) {
+        // Another piece of the same mesh for the same instance: one more range of one draw.
+        Impl::MeshBatch& b = m.batches.back();
+        if (b.ranges == 0) {
+          b.rangeFirst = m.ranges.size();
+          m.ranges.push_back({b.firstIndex, b.indexCount});
+          b.ranges = 1;
+        }
+        m.ranges.push_back({items[i].firstIndex, items[i].indexCount});
+        ++b.ranges;
+        ++b.items;
+        continue;
+      }
       if (i == 0 || !SameBatch(items[i], items[i - 1]))
         m.batches.push_back({items[i].mesh, items[i].firstIndex, items[i].indexCount,
-                             items[i].texture, items[i].state, m.instances.size(), 0});
+                             items[i].texture, items[i].state, m.instances.size(), 0, 0});
       m.instances.push_back(items[i].instance);
       ++m.batches.back().count;
+      ++m.batches.back().items;
     }
   };
   batch(m.opaque);
@@ -316,7 +344,7 @@ void Renderer::DrawCamera(Camera& camera) {
     for (std::size_t b = 0, i = 0; b < opaqueBatches; ++b) {
       float nearest = 1e30f;
       bool huge = false;
-      for (std::size_t k = 0; k < m.batches[b].count; ++k, ++i) {
+      for (std::size_t k = 0; k < m.batches[b].items; ++k, ++i) {
         nearest = std::min(nearest, m.opaque[i].distance);
         huge = huge || glm::length(m.opaque[i].mesh->bounds().extents) * 2 > 200.0f ||
                m.opaque[i].mesh->vertices.size() > 5000;
@@ -437,7 +465,10 @@ void Renderer::DrawCamera(Camera& camera) {
 
   if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
   auto drawBatch = [&](const Impl::MeshBatch& b) {
-    if (device_)
+    if (device_ && b.ranges > 0)
+      device_->DrawMeshRanges(*b.mesh, b.texture, b.state, b.first, &m.ranges[b.rangeFirst],
+                              b.ranges);
+    else if (device_)
       device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count, b.firstIndex, b.indexCount);
     ++building_.drawCalls;
   };
@@ -470,7 +501,7 @@ void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, cons
   st.cullBack = false;
   auto add = [&](Mesh& mesh, Texture* texture, const DrawState& state) {
     m.batches.push_back({&mesh, 0, static_cast<std::uint32_t>(mesh.indices.size()), texture, state,
-                         m.instances.size(), 1});
+                         m.instances.size(), 1, 1});
     m.instances.push_back({model, Vec4(1), Vec4(1, 1, 0, 0)});
   };
   add(*m.sky.dome(), Texture::White().get(), st);
