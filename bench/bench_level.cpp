@@ -2,15 +2,14 @@
 // in active play with live animals on its paths, headless.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <random>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Terrain.h"
 #include "engine/tween/Tween.h"
-#include "hunt/AutoPlayer.h"
 #include "hunt/FPS.h"
 #include "menus/MissionLaunch.h"
 #include "targets/Area.h"
@@ -62,46 +61,21 @@ void BM_Level1Frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
 
-// The whole first mission, headless, played by the automatic player as `tallgrass --headless
-// --level 1 --autoplay` does: simulated frames per second of the frame loop (start-up and
-// tear-down left out). Run on one core: taskset -c N bench_level --benchmark_filter=Autoplay
-void BM_Level1Autoplay(benchmark::State& state) {
-  double seconds = 0;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() /
-        ("tallgrass-bench-autoplay-" + std::to_string(std::random_device{}()));
-    {
-      engine::Log::SetQuiet(true);
-      engine::AppOptions o;
-      o.headless = true;
-      o.dataDir = data;
-      o.scene = "Level1";
-      engine::Application app(o);
-      app.SetUpPlatform();
-      MissionLaunch::PrepareMission(1, 0);
-      app.runtime().Add(std::make_unique<AutoPlayer>());
-      app.LoadFirstScene();
-      const auto start = std::chrono::steady_clock::now();
-      std::int64_t n = 0;
-      while (!app.runtime().quitRequested && n < 20000) {
-        app.Frame(1.0f / 60);
-        ++n;
-      }
-      const double s =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      state.SetIterationTime(s);
-      seconds += s;
-      frames += n;
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-  state.counters["frames_per_s"] = seconds > 0 ? static_cast<double>(frames) / seconds : 0;
+// Building Level1's ground (its fields as the scene file gives them), the larger part of
+// start-up's work.
+void BM_Level1TerrainBuild(benchmark::State& state) {
+  engine::Scene scene("terrain", true);
+  auto* t = scene.CreateObject("Terrain")->AddComponent<engine::Terrain>();
+  t->size = {760, 760};
+  t->resolution = 170;
+  t->heightAmplitude = 22;
+  t->noiseScale = 150;
+  t->octaves = 5;
+  t->seed = 4;
+  t->flatRadius = 110;
+  for (auto _ : state) benchmark::DoNotOptimize(t->BuildMesh());  // dropped: built anew
 }
-BENCHMARK(BM_Level1Autoplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Level1TerrainBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include "engine/app/Application.h"
 #include "engine/io/Resources.h"
 #include "hunt/AutoPlayer.h"
+#include "menus/LoadingScript.h"
+#include "menus/MenuAutoPlayer.h"
 #include "menus/MissionLaunch.h"
 #include "ui/FrameTimeOverlay.h"
 #include "state/GameSettings.h"
@@ -40,19 +42,23 @@ int main(int argc, char** argv) {
       return false;
     }
     if (flags->outpost && flags->level == 0) flags->level = MissionLaunch::kOutpostMission;
-    // Until the menus exist, a plain start goes straight into the first mission rather than
-    // failing on a missing loading scene.
-    const bool plainStart = o.scene == "Loading" && flags->level == 0;
-    if (plainStart && !std::filesystem::exists(engine::Resources::AssetsDir() / "scenes" / "Loading.json"))
-      flags->level = 1;
     if (flags->level > 0) o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
     return true;
   };
   ext.started = [flags](engine::Application& app) {
     app.runtime().Add(std::make_unique<FrameTimeOverlay>(flags->showFps));
     GameSettings::Apply();
-    if (flags->level > 0) MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
-    if (flags->autoplay) app.runtime().Add(std::make_unique<AutoPlayer>());
+    if (flags->level > 0) {
+      MissionLaunch::PrepareMission(flags->level, MissionLaunch::WeaponIndex(flags->rifle));
+      // A mission started from the command line stands in for the menus, tap to play included.
+      LoadingScript::StartAdService();
+    }
+    if (flags->autoplay) {
+      // The hunt's player plays the mission; the menus' player taps through to it and, once
+      // the mission has handed back to the menu, reports where it landed and quits.
+      app.runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
+      app.runtime().Add(std::make_unique<MenuAutoPlayer>());
+    }
   };
   return engine::RunMain(argc, argv, ext);
 }

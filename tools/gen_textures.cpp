@@ -990,6 +990,172 @@ Image splash()
     return img;
 }
 
+
+// ======================================================================
+// Menus: the savanna behind the menu screens, in layers that drift apart
+// ======================================================================
+
+// A flat-topped acacia lit from the upper left: forked trunk, umbrella crown of clumps.
+void acaciaTree(Image& img, Rng& rng, const Noise& n, Vec2 base, float k, Color bark, Color leafLit, Color leafShade)
+{
+    const Vec2 fork = base + Vec2{4, -95} * k;
+    std::vector<Sdf> wood = {sdf::tapered(base, fork, 9 * k, 6 * k), sdf::tapered(fork, fork + Vec2{-42, -52} * k, 5 * k, 2.5f * k),
+                             sdf::tapered(fork, fork + Vec2{46, -58} * k, 5 * k, 2.5f * k), sdf::tapered(fork, fork + Vec2{6, -62} * k, 4 * k, 2 * k)};
+    const Box wbox{int(base.x - 80 * k), int(base.y - 180 * k), int(base.x + 90 * k), int(base.y + 4)};
+    img.fill(sdf::unite(std::move(wood)), vertical(base.y - 160 * k, base.y, scaled(bark, 1.2f), scaled(bark, 0.7f)), 1.0f, wbox);
+    std::vector<Sdf> clumps;
+    const Vec2 crown = fork + Vec2{2, -64} * k;
+    for (int i = 0; i < 24; ++i) {
+        const float t = static_cast<float>(i) / 23.0f;
+        const Vec2 c = crown + Vec2{(t - 0.5f) * 190.0f * k + rng.range(-6.0f, 6.0f) * k, -10.0f * k * std::sin(t * kPi) + rng.range(-4.0f, 5.0f) * k};
+        clumps.push_back(sdf::ellipse(c, rng.range(16.0f, 26.0f) * k, rng.range(7.0f, 11.0f) * k, rng.range(-0.1f, 0.1f)));
+    }
+    const Sdf shape = sdf::unite(std::move(clumps));
+    const Sdf ragged = [shape, &n, k](Vec2 p) { return shape(p) + 2.5f * k * n.gradient(p.x / 7.0f, p.y / 7.0f, 1024, 1024, 5); };
+    const Box cbox{int(crown.x - 120 * k), int(crown.y - 40 * k), int(crown.x + 120 * k), int(crown.y + 30 * k)};
+    const float top = crown.y - 22 * k, bottom = crown.y + 16 * k;
+    img.fill(ragged, vertical(top, bottom, leafLit, leafShade), 1.0f, cbox);
+}
+
+Image menuSavanna()
+{
+    const int W = 1280, H = 720;
+    Image img(W, H);
+    Noise n(271);
+    const float horizon = 430.0f;
+    const Vec2 sun{930, 250};
+    paintPixels(img, [&](float u, float v, int x, int y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const Vec2 p{static_cast<float>(x) + 0.5f, py};
+        if (py < horizon) {
+            const float t = py / horizon;
+            Color c = mix(hex(0x3F77B8), hex(0x8DB6D8), smooth(0.0f, 0.7f, t));
+            c = mix(c, hex(0xF2D7A0), smooth(0.55f, 1.0f, t));
+            const float d = length(p - sun);
+            c = mix(c, hex(0xFFF1C4), clamp01(std::exp(-d / 220.0f) * 0.75f + std::exp(-d / 50.0f) * 0.6f));
+            // Soft streaks of high cloud.
+            const float cloud = smooth(0.58f, 0.8f, n.fbmXY(u * 0.6f, v, 4, 10, 4) * 0.5f + 0.5f) * (1.0f - smooth(0.6f, 0.95f, t));
+            return mix(c, hex(0xFFF8EC), cloud * 0.5f);
+        }
+        // The plain: dry gold grass, paler and bluer towards the horizon.
+        const float t = (py - horizon) / (H - horizon);
+        Color c = mix(hex(0xC9B27A), hex(0xB58A3E), smooth(0.0f, 0.35f, t));
+        c = mix(c, hex(0x7E6A2C), smooth(0.35f, 1.0f, t));
+        const float patches = n.fbmXY(u * 3.0f, v * 1.2f, 6, 4, 4) * 0.5f + 0.5f;
+        c = mix(c, hex(0x8A8B3A), smooth(0.55f, 0.8f, patches) * 0.45f);
+        const float streak = n.fbmXY(u * 40.0f, v * 4.0f, 80, 8, 2) * 0.5f + 0.5f;
+        return scaled(c, 0.88f + 0.24f * streak);
+    });
+    // Blue hills far away, a nearer ridge in between.
+    const Sdf far = [&n, horizon](Vec2 p) { return horizon - 18.0f - 40.0f * (n.fbmXY(p.x / 1280.0f, 0.2f, 3, 1, 4) * 0.5f + 0.5f) - p.y; };
+    img.fill(sdf::intersect(far, [horizon](Vec2 p) { return p.y - horizon - 2; }), vertical(horizon - 60, horizon, hex(0x9AAFC0), hex(0xBFC5B8)), 1.5f);
+    const Sdf ridge = [&n, horizon](Vec2 p) { return horizon + 4.0f - 16.0f * (n.fbmXY(p.x / 1280.0f, 0.6f, 4, 1, 3) * 0.5f + 0.5f) - p.y; };
+    img.fill(sdf::intersect(ridge, [horizon](Vec2 p) { return p.y - horizon - 6; }), vertical(horizon - 16, horizon + 6, hex(0xA99E74), hex(0xC4AE78)), 1.5f);
+    // Acacias at three distances, and a herd grazing far off.
+    Rng rng(272);
+    const Color bark = hex(0x4A3524);
+    acaciaTree(img, rng, n, {170, 560}, 1.25f, bark, hex(0x6E8A3A), hex(0x34491C));
+    acaciaTree(img, rng, n, {1110, 520}, 0.85f, bark, hex(0x748E42), hex(0x3D5222));
+    acaciaTree(img, rng, n, {610, 455}, 0.42f, scaled(bark, 1.3f), hex(0x8A9A60), hex(0x5B6B3C));
+    acaciaTree(img, rng, n, {820, 448}, 0.3f, scaled(bark, 1.4f), hex(0x95A470), hex(0x6A7A4C));
+    for (int i = 0; i < 9; ++i) {
+        const Vec2 c{690.0f + static_cast<float>(i) * 17.0f + rng.range(-5.0f, 5.0f), 462.0f + rng.range(-3.0f, 3.0f)};
+        const Sdf beast = sdf::unite({sdf::ellipse(c, 6, 3), sdf::segment(c + Vec2{-4, 2}, c + Vec2{-4, 7}, 0.9f), sdf::segment(c + Vec2{4, 2}, c + Vec2{4, 7}, 0.9f),
+                                      sdf::segment(c + Vec2{5, -1}, c + Vec2{9, 3}, 1.2f)});
+        img.fill(beast, hex(0x4B3A28), 0.8f, {int(c.x) - 12, int(c.y) - 8, int(c.x) + 14, int(c.y) + 10});
+    }
+    // Warm light across the whole picture, darker at the edges where the menu sits.
+    paintPixels(img, [&](float u, float v, int x, int y) {
+        Color c = img.at(x, y);
+        const float vignette = 1.0f - 0.35f * std::pow(length(Vec2{u - 0.55f, (v - 0.45f) * 0.9f}) * 1.5f, 2.2f);
+        return scaled(c, std::max(0.45f, vignette));
+    });
+    return img;
+}
+
+// Puffy afternoon clouds on a transparent band that tiles sideways.
+Image menuClouds()
+{
+    const int W = 1024, H = 256;
+    Image img(W, H);
+    Rng rng(273);
+    for (int k = 0; k < 7; ++k) {
+        const Vec2 c{rng.range(0.0f, static_cast<float>(W)), rng.range(90.0f, 170.0f)};
+        const float s = rng.range(0.6f, 1.1f);
+        fillWrapped(img, c, 180 * s, [&](Vec2 off) {
+            std::vector<Sdf> puffs;
+            Rng local(300 + static_cast<uint32_t>(k));
+            for (int i = 0; i < 9; ++i)
+                puffs.push_back(sdf::circle(c + off + Vec2{local.range(-110.0f, 110.0f) * s, local.range(-22.0f, 10.0f) * s}, local.range(22.0f, 46.0f) * s));
+            puffs.push_back(sdf::box(c + off + Vec2{0, 14 * s}, {120 * s, 18 * s}, 18 * s));
+            return sdf::unite(std::move(puffs));
+        }, vertical(c.y - 70 * s, c.y + 30 * s, withAlpha(hex(0xFFFFFF), 0.92f), withAlpha(hex(0xE6E2DA), 0.8f)), 6.0f);
+    }
+    return img;
+}
+
+// The grass close to the viewer, tall blades on a transparent band that tiles sideways.
+Image menuGrass()
+{
+    const int W = 1024, H = 220;
+    Image img(W, H);
+    Rng rng(274);
+    for (int k = 0; k < 1400; ++k) {
+        const float x = rng.range(0.0f, static_cast<float>(W));
+        const Vec2 root{x, static_cast<float>(H) + 4.0f};
+        const float len = rng.range(60.0f, 200.0f);
+        const float lean = rng.range(-0.35f, 0.35f);
+        const Vec2 mid = root + Vec2{std::sin(lean), -std::cos(lean)} * (len * 0.55f);
+        const Vec2 tip = mid + Vec2{std::sin(lean * 1.9f), -std::cos(lean * 1.9f)} * (len * 0.45f);
+        const float w = rng.range(1.6f, 3.4f);
+        const float shade = rng.range(0.55f, 1.1f);
+        const Color c = scaled(mix(hex(0xB89A52), hex(0x7E8B3A), rng.uniform()), shade);
+        const Paint paint = vertical(tip.y, root.y, scaled(c, 1.25f), scaled(c, 0.55f));
+        // Wrapped sideways only: the band tiles left to right, never top to bottom.
+        for (const float dx : {-static_cast<float>(W), 0.0f, static_cast<float>(W)}) {
+            const Vec2 o{dx, 0};
+            const Box area{int(std::min(root.x, tip.x) + dx) - 4, int(tip.y) - 4, int(std::max(root.x, tip.x) + dx) + 5, H};
+            img.fill(sdf::unite(sdf::tapered(root + o, mid + o, w, w * 0.6f), sdf::tapered(mid + o, tip + o, w * 0.6f, 0.3f)), paint, 1.0f, area);
+        }
+    }
+    return img;
+}
+
+// The ring around the selected level button.
+Image levelMarker()
+{
+    Image img(160, 160);
+    const Sdf body = sdf::box({80, 80}, {76, 76}, 22);
+    const Sdf ringShape = [body](Vec2 p) { return std::fabs(body(p)) - 3.5f; };
+    img.fill(sdf::grow(ringShape, 3.0f), withAlpha(hex(0xFFE27A), 0.35f), 4.0f);
+    img.fill(ringShape, hex(0xFFE27A), 1.0f);
+    return img;
+}
+
+// The soft shadow a level button casts; the next mission's star takes its place.
+Image levelShadow()
+{
+    Image img(128, 128);
+    img.fill(sdf::box({64, 67}, {40, 40}, 12), withAlpha(hex(0x000000), 0.5f), 10.0f);
+    return img;
+}
+
+// A pointing hand, finger to the right, for the store's hint.
+Image iconHand()
+{
+    Image img(128, 128);
+    const Color skin = hex(0xF2C9A0), edge = hex(0x7A4E2E);
+    const Sdf hand = sdf::unite({sdf::box({48, 70}, {26, 24}, 12), sdf::box({92, 56}, {30, 8}, 8), sdf::box({70, 72}, {12, 7}, 6),
+                                 sdf::box({68, 86}, {10, 6}, 5), sdf::ellipse({36, 50}, 10, 16, 0.6f)});
+    img.fill(sdf::grow(hand, 3.0f), edge, 1.0f);
+    img.fill(hand, vertical(40, 100, scaled(skin, 1.1f), scaled(skin, 0.8f)), 1.0f);
+    img.dropShadow(3, 4, 3, 0.4f);
+    return img;
+}
+
+// A plain white square, tinted by whoever draws it (dimmers, bars).
+Image whiteSquare() { return Image(8, 8, hex(0xFFFFFF)); }
+
 // ======================================================================
 
 struct Job {
@@ -1058,6 +1224,13 @@ int main(int argc, char** argv)
         {"Images/Nature/Flash", muzzleFlash},
         {"Images/Nature/Smoke", smoke},
         {"Images/Splash", splash},
+        {"Images/Menu/Savanna", menuSavanna},
+        {"Images/Menu/Clouds", menuClouds},
+        {"Images/Menu/Grass", menuGrass},
+        {"Images/Level/Marker", levelMarker},
+        {"Images/Level/Shadow", levelShadow},
+        {"Images/Icons/Hand", iconHand},
+        {"Images/UI/White", whiteSquare},
     };
 
     int failures = 0;

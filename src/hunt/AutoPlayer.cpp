@@ -17,6 +17,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/FPS.h"
@@ -126,7 +127,7 @@ void AutoPlayer::BeginFrame() {
     // the run is over.
     if (!fps || frames_ > 30) {
       phase_ = Phase::Done;
-      engine::Quit();
+      if (quitWhenLeft) engine::Quit();
     }
     return;
   }
@@ -149,8 +150,9 @@ void AutoPlayer::BeginFrame() {
       Play(*fps);
       break;
     case Phase::Results: {
-      // Let the count-up finish, then leave the way the dialog offers.
-      if (frames_ < 200) break;
+      // Let the count-up finish, then leave the way the dialog offers; an ad that covers the
+      // screen would take the tap.
+      if (frames_ < 200 || engine::AdService::Instance().overlay() != engine::AdService::Overlay::None) break;
       engine::GameObject& dialog = fps->gameOverDialog->gameObject();
       engine::GameObject* button = nullptr;
       if (engine::GameObject* won = Child(dialog, "Panel/CompleteStuff"); Showing(won))

@@ -30,6 +30,10 @@ class AutoPlayer final : public engine::System {
   void BeginFrame() override;
   // The line printed at the end (empty before).
   const std::string& result() const { return result_; }
+  // Done: the results dialog's button has been pressed and the scene has changed (or could not).
+  bool done() const { return phase_ == Phase::Done; }
+  // Quit once the mission has been left; off when another player carries on in the menus.
+  bool quitWhenLeft = true;
 
  private:
   enum class Phase { WaitForObjective, Playing, Results, Leaving, Done };

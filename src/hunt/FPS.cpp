@@ -612,7 +612,7 @@ void FPS::MissionSuccessfull() {
   }
   const int level = GameConstants::levelNo;
   const std::string& rifle = GameConstants::SelectedWeaponName;
-  if ((level == 15 && rifle != "Hawk") || (level == 16 && rifle != "MK11") || (level == 17 && rifle != "Mini")) {
+  if (const std::string required = LevelSelectionTable::RequiredRifle(level - 1); !required.empty() && rifle != required) {
     huntEnd_ = HuntEnd::Losing;
     if (gameOverDialog) gameOverDialog->SetTargetObjectiveText("Unable to clear with required weapon");
     GameConstants::isGameStarted = false;

@@ -50,3 +50,12 @@ bool LevelSelectionTable::MissesCompletionTime(int row, int secondsLeft) {
   if (minutesToKill[row] + secondsToKill[row] <= 0) return false;
   return secondsLeft < TimeLimitSeconds(row) - (minutesToKill[row] * 60 + secondsToKill[row]);
 }
+
+std::string LevelSelectionTable::RequiredRifle(int row) {
+  switch (row + 1) {
+    case 15: return "Hawk";
+    case 16: return "MK11";
+    case 17: return "Mini";
+    default: return "";
+  }
+}

@@ -27,4 +27,6 @@ class LevelSelectionTable {
   // True when the completion-time rule fails with `secondsLeft` on the clock at the last kill
   // (a row without a completion time never fails it).
   static bool MissesCompletionTime(int row, int secondsLeft);
+  // The rifle a mission must be won with (its objective names it), or empty when any will do.
+  static std::string RequiredRifle(int row);
 };

@@ -1,18 +1,36 @@
 #include "state/PrefKeys.h"
 
+#include <algorithm>
+
 #include "engine/io/Store.h"
 #include "state/Saturating.h"
 
 namespace PrefKeys {
 
-std::string weapon(int index) { return "weapon" + std::to_string(index); }
+std::string weapon(int index) {
+  return "weapon" + std::to_string(index);
+}
 
 std::string missionButton(int area, int button) {
   return "l" + std::to_string(area) + "m" + std::to_string(button);
 }
 
-float SoundVolume() { return engine::Prefs::GetFloat(Sound, volumeDefault); }
-float MusicVolume() { return engine::Prefs::GetFloat(Music, volumeDefault); }
+namespace {
+// A hand-edited or damaged save may hold any float; a volume outside 0..1 plays as the nearest
+// end of the range (the stored value is left as it is).
+float Volume(const char* key) {
+  const float v = engine::Prefs::GetFloat(key, volumeDefault);
+  if (v != v) return volumeDefault;
+  return std::clamp(v, 0.0f, 1.0f);
+}
+}  // namespace
+
+float SoundVolume() {
+  return Volume(Sound);
+}
+float MusicVolume() {
+  return Volume(Music);
+}
 
 void WriteMissionWon(int playedMission, int newCashTotal) {
   using engine::Prefs;

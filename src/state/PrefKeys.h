@@ -43,7 +43,7 @@ inline constexpr const char* ad_flag = "ad_flag";            // int, default 0
 inline constexpr const char* Music = "Music";  // float, default 0.6
 inline constexpr const char* Sound = "Sound";  // float, default 0.6
 inline constexpr float volumeDefault = 0.6f;
-// The two volumes as every reader reads them, with the default 0.6.
+// The two volumes as every reader reads them, with the default 0.6, held within 0..1.
 float SoundVolume();
 float MusicVolume();
 

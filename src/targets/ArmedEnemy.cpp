@@ -28,7 +28,9 @@ namespace {
 
 constexpr int kRocketLauncher = 1;  // Area::AreaType::EnemyWithBazzuka
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+  return b ? "True" : "False";
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ engine::GameObject* ArmedEnemy<Self>::Model() const {
 template <class Self>
 void ArmedEnemy<Self>::StopModelClips() {
   engine::GameObject* model = Model();
-  if (auto* anim = model ? model->template GetComponent<engine::Animation>() : nullptr) anim->Stop();
+  if (auto* anim = model ? model->template GetComponent<engine::Animation>() : nullptr)
+    anim->Stop();
 }
 
 template <class Self>
@@ -78,7 +81,8 @@ void ArmedEnemy<Self>::Start() {
   for (engine::Rigidbody* rb : me.template GetComponentsInChildren<engine::Rigidbody>(true))
     self().components.emplace_back(rb);
   self().colliders.clear();
-  for (engine::SphereCollider* c : me.template GetComponentsInChildren<engine::SphereCollider>(true))
+  for (engine::SphereCollider* c :
+       me.template GetComponentsInChildren<engine::SphereCollider>(true))
     self().colliders.emplace_back(c);
   player = weapon ? weapon->template GetComponent<FPS>() : nullptr;
   for (const auto& rb : self().components)
@@ -119,7 +123,8 @@ void ArmedEnemy<Self>::Fire() {
   if (warningSign) warningSign->SetActive(true);
   if (Timer* t = shootingTimer.get()) {
     t->reset();
-    t->SetTimeDuration(areaType == kRocketLauncher ? static_cast<float>(engine::Random::Range(8, 14)) : 3.0f);
+    t->SetTimeDuration(
+        areaType == kRocketLauncher ? static_cast<float>(engine::Random::Range(8, 14)) : 3.0f);
     t->StartTimer();
   }
   fireRate = 0.1f;
@@ -150,8 +155,8 @@ template <class Self>
 void ArmedEnemy<Self>::LogStats() {
   Timer* t = shootingTimer.get();
   engine::Log::Write("isFireNow:(", TrueFalse(isFireNow), ") isHit:(", TrueFalse(isHit),
-                     ") FireRate:(", fireRate, ")  shootingTime:(", t ? t->GetElapsedSeconds() : 0.0f,
-                     ")");
+                     ") FireRate:(", fireRate, ")  shootingTime:(",
+                     t ? t->GetElapsedSeconds() : 0.0f, ")");
 }
 
 template <class Self>
@@ -191,7 +196,8 @@ void ArmedEnemy<Self>::Launch() {
   if (rocket) {
     engine::GameObject* copy =
         engine::Instantiate(rocket->gameObject(), rocket->position(), rocket->rotation());
-    if (auto* missile = copy->template GetComponent<Missile>()) missile->setTargetObject(weapon.get());
+    if (auto* missile = copy->template GetComponent<Missile>())
+      missile->setTargetObject(weapon.get());
   }
   nextFire = 0;
   Timer& t = *shootingTimer;
@@ -269,7 +275,8 @@ template <class Self>
 Timer* ArmedEnemy<Self>::CreateTimer(int delay) {
   engine::GameObject* templ = timer_template.get();
   if (!templ) {
-    engine::Log::Write(engine::Scene::PathOf(this->gameObject()), ": no object tagged \"Timer\" to copy");
+    engine::Log::Write(engine::Scene::PathOf(this->gameObject()),
+                       ": no object tagged \"Timer\" to copy");
     return nullptr;
   }
   return ::CreateTimer(*templ, static_cast<float>(delay));

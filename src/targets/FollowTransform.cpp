@@ -21,7 +21,8 @@ void FollowTransform::Update() {
   engine::GameObject* target = targetTransform.get();
   if (!mover || !target) return;
   mover->transform().SetPosition(target->transform().position());
-  if (faceForward) mover->transform().LookAt(mover->transform().position() + target->transform().forward());
+  if (faceForward)
+    mover->transform().LookAt(mover->transform().position() + target->transform().forward());
 }
 
 void FollowTransform::SetTarget(engine::GameObject* target) {

@@ -58,7 +58,9 @@ void Missile::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 // The player's collider may be a trigger, so that the rifle's own shots pass through it.
-void Missile::OnTriggerEnter(engine::Collider& other) { Contact(other); }
+void Missile::OnTriggerEnter(engine::Collider& other) {
+  Contact(other);
+}
 
 void Missile::Contact(const engine::Collider& other) {
   if (!other.gameObject().CompareTag("PlayerCollider") || isDestroyMe) return;
@@ -80,7 +82,8 @@ void Missile::Contact(const engine::Collider& other) {
       engine::Destroy(blast, kExplosionLifetime);
     }
   }
-  for (engine::MeshRenderer* part : gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+  for (engine::MeshRenderer* part :
+       gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
     engine::Destroy(&part->gameObject());
   engine::Destroy(&gameObject());
 }

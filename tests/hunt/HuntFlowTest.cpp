@@ -311,6 +311,7 @@ TEST_F(HuntFlow, TheFinalKillFliesTheBulletWhichStrikesAndHandsOverTwoSecondsLat
       *h.scene().Find("HeadshotText", true)->GetComponent<engine::TextMesh>();
   EXPECT_EQ(glm::vec3(text.color.r, text.color.g, text.color.b), glm::vec3(1, 1, 1));
   h.StepSeconds(1.9);
+  EXPECT_FLOAT_EQ(text.color.a, 1.0f);  // faded in while it rises
   EXPECT_FALSE(GameConstants::isGameOver);
   h.StepSeconds(0.2);
   EXPECT_TRUE(GameConstants::isGameOver);

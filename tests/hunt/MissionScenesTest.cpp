@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Water.h"
 #include "engine/services/AdService.h"
+#include "engine/tween/Tween.h"
 #include "engine/tween/TweenPath.h"
 #include "menus/MissionLaunch.h"
 #include "state/GameConstants.h"
@@ -35,12 +36,12 @@ std::string SpeciesRoot(const std::string& objective) {
   return "?";
 }
 
-float DistanceToPolyline(const engine::Vec3& p, const std::vector<engine::Vec3>& line) {
+// How near the path an animal runs on (the spline through the points) comes to `p`, on the ground.
+float DistanceToPath(const engine::Vec3& p, const std::vector<engine::Vec3>& points) {
   float best = 1e9f;
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    const glm::vec2 a(line[i].x, line[i].z), b(line[i + 1].x, line[i + 1].z), q(p.x, p.z);
-    const float t = std::clamp(glm::dot(q - a, b - a) / std::max(glm::dot(b - a, b - a), 1e-6f), 0.0f, 1.0f);
-    best = std::min(best, glm::length(q - (a + t * (b - a))));
+  for (int i = 0; i <= 2000; ++i) {
+    const engine::Vec3 q = engine::Tween::PointOnPath(points, static_cast<float>(i) / 2000);
+    best = std::min(best, glm::length(glm::vec2(q.x - p.x, q.z - p.z)));
   }
   return best;
 }
@@ -102,7 +103,7 @@ TEST_P(MissionScene, LoadsQuietlyWithTheObjectivesAnimalsAndHurdles) {
         ASSERT_NE(tp, nullptr);
         const std::vector<engine::Vec3> line = tp->Points();
         const auto crossings = std::count_if(hurdles.begin(), hurdles.end(),
-                                             [&](const engine::Vec3& p) { return DistanceToPolyline(p, line) < 1.5f; });
+                                             [&](const engine::Vec3& p) { return DistanceToPath(p, line) < 1.0f; });
         EXPECT_GE(crossings, 4) << "Level" << n << ", " << path->name;
       }
   }

@@ -49,13 +49,15 @@ TEST(ArmedEnemyTest, RiflemanWarnsThreeSecondsThenFiresOneBurstOfShotsATenthOfAS
   EXPECT_LE(burstEnd - burstStart, 2 + 0.1 + 1e-3);
   ASSERT_GE(shots.size(), 7u);
   EXPECT_GE(shots.front() - burstStart, 0);
-  for (std::size_t i = 1; i < shots.size(); ++i) EXPECT_GE(shots[i] - shots[i - 1], 0.1f - 1e-4) << i;
+  for (std::size_t i = 1; i < shots.size(); ++i)
+    EXPECT_GE(shots[i] - shots[i - 1], 0.1f - 1e-4) << i;
   EXPECT_FALSE(r->isFireNow);
   EXPECT_FALSE(r->warningSign->activeSelf());
   EXPECT_FALSE(r->enemyWeaponSpark->activeSelf());
 }
 
-TEST(ArmedEnemyTest, RocketManWarnsEightToThirteenSecondsLaunchesOneHomingRocketAndEndsTwoSecondsLater) {
+TEST(ArmedEnemyTest,
+     RocketManWarnsEightToThirteenSecondsLaunchesOneHomingRocketAndEndsTwoSecondsLater) {
   outpost::Camp c;
   EnemyWithBazzuka* b = c.AtPost<EnemyWithBazzuka>(60);
   ASSERT_TRUE(b);
@@ -101,12 +103,18 @@ void ShotPoacherFallsAsARagdoll(bool keepsWeapon) {
   EXPECT_TRUE(e->isHit);
   EXPECT_EQ(GameConstants::totalKills, kills + 1);
   EXPECT_EQ(c.p.TextOf("Hunt/HUD/TopRight/KillPanel/Kills"), "1/3");
-  for (engine::Rigidbody* rb : e->gameObject().template GetComponentsInChildren<engine::Rigidbody>(true))
+  for (engine::Rigidbody* rb :
+       e->gameObject().template GetComponentsInChildren<engine::Rigidbody>(true))
     if (&rb->gameObject() != &e->gameObject()) {
       EXPECT_FALSE(rb->isKinematic) << rb->gameObject().name;
     }
-  EXPECT_TRUE(e->gameObject().template GetComponentsInChildren<engine::SphereCollider>(true).empty());
-  EXPECT_FALSE(e->transform().GetChild(0)->gameObject().template GetComponent<engine::Animation>()->isPlaying());
+  EXPECT_TRUE(
+      e->gameObject().template GetComponentsInChildren<engine::SphereCollider>(true).empty());
+  EXPECT_FALSE(e->transform()
+                   .GetChild(0)
+                   ->gameObject()
+                   .template GetComponent<engine::Animation>()
+                   ->isPlaying());
   EXPECT_EQ(static_cast<bool>(e->enemyWeapon), keepsWeapon);
 
   // A second shot at the corpse and its own HitMe change nothing.
@@ -118,7 +126,9 @@ void ShotPoacherFallsAsARagdoll(bool keepsWeapon) {
   EXPECT_LT(head->transform().position().y, headY - 0.5f);
 }
 
-TEST(ArmedEnemyTest, ShotRiflemanFallsAsARagdollAndKeepsHisRifle) { ShotPoacherFallsAsARagdoll<EnemyWithGun>(true); }
+TEST(ArmedEnemyTest, ShotRiflemanFallsAsARagdollAndKeepsHisRifle) {
+  ShotPoacherFallsAsARagdoll<EnemyWithGun>(true);
+}
 TEST(ArmedEnemyTest, ShotRocketManFallsAsARagdollAndLosesHisLauncher) {
   ShotPoacherFallsAsARagdoll<EnemyWithBazzuka>(false);
 }

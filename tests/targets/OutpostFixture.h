@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -23,9 +24,10 @@ namespace outpost {
 
 class Camp {
  public:
-  explicit Camp(std::uint32_t seed = 1) : h(Options(seed)), p(h) {
+  explicit Camp(std::uint32_t seed = 1, int mission = MissionLaunch::kOutpostMission)
+      : h(Options(seed)), p(h) {
     engine::AdService::SetShowAds(false);
-    MissionLaunch::PrepareMission(MissionLaunch::kOutpostMission, 0);
+    MissionLaunch::PrepareMission(mission, 0);
     h.LoadScene("Outpost");
     h.Step(2);
     p.Click("Hunt/Dialogs/ObjectiveDialog/Panel/BeginButton");
@@ -51,6 +53,16 @@ class Camp {
         },
         seconds);
     return found;
+  }
+
+  // The poachers standing at their posts now.
+  std::vector<Enemy*> AllAtPosts() {
+    std::vector<Enemy*> out;
+    for (EnemyWithGun* e : h.scene().FindObjectsOfType<EnemyWithGun>())
+      if (e->isStartFiring && !e->isHit) out.push_back(e);
+    for (EnemyWithBazzuka* e : h.scene().FindObjectsOfType<EnemyWithBazzuka>())
+      if (e->isStartFiring && !e->isHit) out.push_back(e);
+    return out;
   }
 
   // What the rifle's shot does when it strikes one of the poacher's hit colliders.

@@ -1,16 +1,9 @@
 import json, os
 import pathlib
 ROOT = str(pathlib.Path(__file__).resolve().parents[2] / 'assets' / 'prefabs')
-RIFLES = ['Rifle', 'Dragonov', 'Hawk', 'MK11', 'Mini']
-ZOOM = {'Rifle': 20, 'Dragonov': 14, 'Hawk': 10, 'MK11': 8, 'Mini': 6}
-# magazine, time between shots, reload time, range, model colours, gunshot
-SPECS = {
-  'Rifle':    dict(mag=5,  tbs=0.75, reload=1.8, body='#5a3b22', metal='#2b2d30', length=1.0),
-  'Dragonov': dict(mag=10, tbs=0.55, reload=2.0, body='#6b4424', metal='#26282a', length=1.15),
-  'Hawk':     dict(mag=6,  tbs=0.6,  reload=1.7, body='#3e4a33', metal='#1f2123', length=1.05),
-  'MK11':     dict(mag=8,  tbs=0.5,  reload=1.9, body='#2e3236', metal='#18191b', length=1.1),
-  'Mini':     dict(mag=12, tbs=0.35, reload=1.6, body='#4b4f55', metal='#202225', length=0.95),
-}
+import sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from rifles import RIFLES, ZOOM, SPECS
 H = 'Hunt'
 
 def rt(amin, amax, size, pos=(0,0), pivot=(0.5,0.5)):
@@ -54,7 +47,8 @@ def P(*parts): return '/'.join((H,) + parts)
 hud_buttons_target = P('GamePlay')
 def hub(op):  # GamePlayUIManager.ButtonDown/ButtonUp with the sender
   return [{"target": hud_buttons_target, "operation": "GamePlayUIManager." + op}]
-hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0}], [
+hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 0,
+                   "navigation": False}], [
   # Under everything else: drags anywhere turn the view.
   {"prefab": "Controls/DragSurface", "name": "DragSurface"},
   # The scope picture with black bars beside it on wide screens.
@@ -138,6 +132,10 @@ def row(name, label, y, value_color="#ffffff"):
   return [obj(name + "Label", [fixed((0.5,1),(260,40),(-110,y),(0.5,1)), text(label, 26, "#d8d2bd", align="MiddleLeft")]),
           obj(name, [fixed((0.5,1),(200,40),(140,y),(0.5,1)), text("0", 30, value_color, bold=True, align="MiddleRight")])]
 D = lambda *p: P("Dialogs", "GameOverDialog", "Panel", *p)
+# Plays the final shot again (ShotReplay, beside the dialogs); shown once a shot was recorded.
+shot_button = button("ShotReplayButton", "WATCH THE SHOT", None, (0.5,0), (300, 56), (0, 110), label_size=22)
+shot_button["components"][2]["onClick"] = [{"target": P("ShotReplay"), "operation": "ShotReplay.Play"}]
+shot_button["active"] = False
 gameover = obj("GameOverDialog", [stretch(), {"type": "GameOverDialog",
       "FailStuff": D("FailStuff"), "CompleteStuff": D("CompleteStuff"), "text_Headings": D("Heading"),
       "text_headshot_value_complete": D("CompleteStuff", "Headshots"), "text_headshot_value_fail": D("FailStuff", "Headshots"),
@@ -152,6 +150,7 @@ gameover = obj("GameOverDialog", [stretch(), {"type": "GameOverDialog",
       *row("Headshots", "Headshots", -150), *row("Reward", "Reward", -196, "#ffd75e"),
       button("NextButton", "NEXT", "nextMissionButton_OnClick", (0.5,0), (240, 72), (-130, 30)),
       button("RestartButton", "REPLAY", "RestartButton_OnClick", (0.5,0), (240, 72), (130, 30)),
+      shot_button,
     ], active=False),
     obj("FailStuff", [stretch()], [
       obj("Objective", [fixed((0.5,1),(560,50),(0,-92),(0.5,1)), text("", 26, "#ffb9a8")]),
@@ -256,7 +255,10 @@ hunt = {"objects": [obj(H, [], [
   obj("CompleteSound", [{"type": "AudioSource", "clip": "Sound/MissionComplete", "volume": 0.8}]),
   obj("FailSound", [{"type": "AudioSource", "clip": "Sound/MissionFail", "volume": 0.8}]),
   obj("CoinSound", [{"type": "AudioSource", "clip": "Sound/Coin", "volume": 0.6}]),
-  rig, gameplay, hud, dialogs, dust])]}
+  rig, gameplay, hud, dialogs, dust,
+  obj("ShotReplay", [{"type": "ShotReplay", "dialog": P("Dialogs","GameOverDialog"), "button": D("CompleteStuff","ShotReplayButton"),
+                      "hud": P("HUD")}]),
+  ])]}
 
 # ---------------------------------------------------------------- the slow-motion bullet
 # Child 1 is the camera and child 2 the trail; the visible meshes are children of the root
@@ -266,7 +268,7 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
   mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
-     obj("HeadshotText", [{"type": "TextMesh", "text": "HEADSHOT!", "characterSize": 0.5, "color": [1, 1, 1, 0],
+     obj("HeadshotText", [{"type": "TextMesh", "text": "TARGET DOWN!", "characterSize": 0.5, "color": [1, 1, 1, 0],
                            "outline": True, "bold": True, "faceCamera": True}], transform={"position": [0, 0.6, 7]}),
   ], active=False, transform={"position": [0.06, 0.035, -0.22]}),
   obj("Trail", [{"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "emissionRate": 60,

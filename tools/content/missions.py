@@ -49,7 +49,7 @@ TABLE = [
     M(1,  "meadow",   "Deer",      34,  7,  2, (-28, 30),  4.0, 2,  2, (3, 6),   1,  1.0, [-60, 60, -10, 30],   "Rifle"),
     M(2,  "meadow",   "Deer",      38,  7,  2, (-30, 30),  4.5, 2,  2, (3, 6),   0,  1.0, [-60, 60, -10, 30],   "Rifle"),
     M(3,  "savanna",  "Cheetah",   40,  8,  2, (-32, 32),  7.0, 2,  2, (3, 6),   0,  1.0, [-65, 65, -10, 30],   "Rifle"),
-    M(4,  "shore",    "Crocodile", 36,  6,  2, (-30, 30),  1.8, 2,  2, (3, 6),   0,  1.0, [-65, 65, -10, 30],   "Rifle"),
+    M(4,  "shore",    "Crocodile", 30,  6,  2, (-30, 30),  1.8, 2,  2, (3, 6),   0,  1.0, [-65, 65, -10, 30],   "Rifle"),
     M(5,  "forest",   "Deer",      42,  7,  2, (-30, 30),  4.5, 2,  1, (4, 7),   0,  1.0, [-65, 65, -10, 32],   "Rifle"),
     M(6,  "meadow",   "Deer",      44,  7,  2, (-30, 30),  3.5, 2,  2, (3, 6),   0,  1.0, [-60, 60, -8, 28],    "Rifle"),
     M(7,  "shore",    "Hippo",     42,  7,  2, (-30, 30),  2.6, 2,  2, (3, 5),   0,  1.0, [-60, 60, -8, 28],    "Rifle"),
@@ -75,10 +75,10 @@ TABLE = [
 
 
 def compact(doc):
-    """JSON with short number lists on one line."""
-    text = json.dumps(doc, indent=1)
-    return re.sub(r"\[\s*(-?[\d.e+-]+(?:,\s*-?[\d.e+-]+)*)\s*\]",
-                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text) + "\n"
+    """JSON without spaces, one placed prefab or path point a line: small to ship, and a change
+    of one prop is one line of a diff."""
+    text = json.dumps(doc, separators=(",", ":"))
+    return re.sub(r'(?=\{"(prefab|name)":)', "\n", text) + "\n"
 
 
 def write_look_limits():
@@ -87,7 +87,10 @@ def write_look_limits():
     for c in doc["objects"][0]["components"]:
         if c["type"] == "SmoothMouseLook":
             c["constraint"] = [m.look for m in TABLE]
-    path.write_text(compact(doc))
+    text = json.dumps(doc, indent=1)
+    # One mission's limits a line.
+    text = re.sub(r"\[\s*(-?\d+),\s*(-?\d+),\s*(-?\d+),\s*(-?\d+)\s*\]", r"[\1, \2, \3, \4]", text)
+    path.write_text(text + "\n")
 
 
 def markdown():

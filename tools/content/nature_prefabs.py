@@ -104,9 +104,27 @@ PREFABS = {
 }
 
 
+def field(soil, rows, row_color):
+    """A rectangle of farmland, 1 x 1 before its scene scales it to the field's size: the soil
+    and, when `rows`, crop rows or furrows running along its length."""
+    parts = [part("Soil", "cube", soil, (0, 0.06, 0), (1, 0.12, 1))]
+    for i in range(rows):
+        x = -0.5 + (i + 0.5) / rows
+        parts.append(part(f"Row{i}", "cube", row_color, (x, 0.14, 0), (0.35 / rows, 0.1, 0.98)))
+    return parts
+
+
+PREFABS.update({
+    "FieldPloughed": field("#6b5234", 10, "#54402a"),
+    "FieldCrop": field("#5b6e2c", 12, "#7d9a3a"),
+    "FieldStubble": field("#b3a25a", 8, "#9c8a4a"),
+})
+
+
 def main():
     for name, children in PREFABS.items():
-        doc = {"objects": [{"name": name, "children": children}]}
+        # A plant stands on the ground wherever a scene puts it.
+        doc = {"objects": [{"name": name, "components": [{"type": "SnapToTerrain", "offset": 0}], "children": children}]}
         (OUT / f"{name}.json").write_text(json.dumps(doc, indent=1) + "\n")
     print("wrote", len(PREFABS), "nature prefabs")
 

@@ -31,10 +31,15 @@ def polar(x, z):
     return math.hypot(dx, dz), math.degrees(math.atan2(dx, dz))
 
 
-def place(prefab, name, x, z, scale, yaw, offset=0.0):
-    return {"prefab": prefab, "name": name,
-            "transform": {"position": r3([x, 0, z]), "rotation": r3([0, yaw, 0]), "scale": r3([scale] * 3)},
-            "components": [{"type": "SnapToTerrain", "offset": offset}]}
+def place(prefab, name, x, z, scale, yaw, snap=False):
+    """A prefab at x, z. Nature prefabs stand on the ground by themselves; others ask to."""
+    o = {"prefab": prefab, "name": name,
+         "transform": {"position": [round(x, 2), 0, round(z, 2)], "rotation": [0, round(yaw) % 360, 0]}}
+    if scale != 1:
+        o["transform"]["scale"] = [round(scale, 2)] * 3
+    if snap:
+        o["components"] = [{"type": "SnapToTerrain", "offset": 0}]
+    return o
 
 
 # ------------------------------------------------------------------------------------------ places
@@ -60,26 +65,26 @@ PLACES = {
                 (["Nature/OakTree", "Nature/PineTree"], 24, "sides", (0.9, 1.5)),
                 (["Nature/Rock"], 22, "sides", (1.0, 3.0)),
                 (["Nature/Rock"], 6, "ground", (0.8, 1.4)),
-                (["Nature/GrassTuft"], 120, "near", (1.0, 2.0)),
-                (["Nature/GrassTuft"], 40, "ground", (1.0, 1.8))],
+                (["Nature/GrassTuft"], 70, "near", (1.0, 2.0)),
+                (["Nature/GrassTuft"], 25, "ground", (1.0, 1.8))],
         cover=["Nature/OakTree", "Nature/Bush"],
     ),
     "savanna": dict(
         title="Dry savanna",
-        settings={"ambientColor": [0.62, 0.56, 0.48], "fogMode": "linear", "fogColor": [0.86, 0.78, 0.62],
+        settings={"ambientColor": [0.5, 0.46, 0.4], "fogMode": "linear", "fogColor": [0.86, 0.78, 0.62],
                   "fogStart": 70, "fogEnd": 480, "skyTopColor": [0.36, 0.55, 0.78],
                   "skyHorizonColor": [0.93, 0.84, 0.66], "skyGroundColor": [0.66, 0.56, 0.38]},
-        sun={"rotation": [62, 200, 0], "color": [1.0, 0.9, 0.72], "intensity": 1.15},
+        sun={"rotation": [58, 25, 0], "color": [1.0, 0.9, 0.72], "intensity": 1.0},
         terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 9, "noiseScale": 210, "octaves": 4,
-                 "seed": 11, "flatRadius": 140, "colors": ["#9c8a4a", "#b9a256", "#cdb66a", "#c2a45c", "#a88e58"],
+                 "seed": 11, "flatRadius": 140, "colors": ["#8a7440", "#9c8646", "#a8904c", "#9a7c46", "#8a6e44"],
                  "colorNoise": 0.6},
         layers=[(["Nature/Acacia"], 34, "backdrop", (0.9, 1.5)),
                 (["Nature/Acacia"], 10, "sides", (0.9, 1.4)),
                 (["Nature/TermiteMound"], 14, "sides", (0.8, 1.5)),
                 (["Nature/TermiteMound"], 5, "ground", (0.7, 1.1)),
                 (["Nature/Bush"], 10, "backdrop", (0.6, 1.0)),
-                (["Nature/DryGrass"], 140, "near", (1.0, 2.1)),
-                (["Nature/DryGrass"], 60, "ground", (1.0, 1.8))],
+                (["Nature/DryGrass"], 80, "near", (1.0, 2.1)),
+                (["Nature/DryGrass"], 30, "ground", (1.0, 1.8))],
         cover=["Nature/Acacia", "Nature/TermiteMound"],
     ),
     "shore": dict(
@@ -112,119 +117,153 @@ PLACES = {
                 (["Nature/FirTree", "Nature/PineTree"], 40, "sides", (0.9, 1.6)),
                 (["Nature/Log"], 8, "ground", (0.8, 1.2)),
                 (["Nature/Rock"], 8, "sides", (0.8, 1.8)),
-                (["Nature/GrassTuft"], 90, "near", (1.0, 1.8)),
+                (["Nature/GrassTuft"], 60, "near", (1.0, 1.8)),
                 (["Nature/Bush"], 10, "ground", (0.6, 1.0))],
         cover=["Nature/FirTree", "Nature/PineTree"],
     ),
     "farmland": dict(
         title="Fenced farmland",
-        settings={"ambientColor": [0.56, 0.55, 0.55], "fogMode": "linear", "fogColor": [0.84, 0.82, 0.76],
+        settings={"ambientColor": [0.5, 0.5, 0.5], "fogMode": "linear", "fogColor": [0.84, 0.82, 0.76],
                   "fogStart": 90, "fogEnd": 600, "skyTopColor": [0.28, 0.5, 0.82],
                   "skyHorizonColor": [0.86, 0.86, 0.82], "skyGroundColor": [0.56, 0.55, 0.42]},
-        sun={"rotation": [48, 215, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.1},
-        terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 10, "noiseScale": 240, "octaves": 3,
-                 "seed": 41, "flatRadius": 150, "colors": ["#6f8a36", "#a6a04a", "#cbb765", "#8e9a42", "#b9a85a"],
+        sun={"rotation": [46, 35, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.0},
+        terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 5, "noiseScale": 240, "octaves": 3,
+                 "seed": 41, "flatRadius": 200, "colors": ["#5a7430", "#86843c", "#9c8e48", "#6e7e38", "#8e8244"],
                  "colorNoise": 0.9},
-        layers=[(["Nature/OakTree", "Nature/Bush"], 40, "backdrop", (0.9, 1.5)),
-                (["Nature/HayBale"], 14, "sides", (0.9, 1.2)),
+        layers=[(["Nature/OakTree"], 18, "backdrop", (1.0, 1.5)),
+                (["Nature/HayBale"], 8, "sides", (0.9, 1.2)),
                 (["Nature/HayBale"], 4, "ground", (0.9, 1.1)),
-                (["Nature/OakTree"], 12, "sides", (1.0, 1.5)),
-                (["Nature/GrassTuft"], 90, "near", (1.0, 1.8))],
+                (["Nature/GrassTuft"], 60, "near", (1.0, 1.8)),
+                (["Nature/GrassTuft"], 20, "ground", (1.0, 1.6))],
         cover=["Nature/Bush", "Nature/OakTree"],
-        fences=True,
+        fields=["Nature/FieldPloughed", "Nature/FieldCrop", "Nature/FieldStubble"],
     ),
     "evening": dict(
         title="Late-season evening",
-        settings={"ambientColor": [0.42, 0.36, 0.4], "fogMode": "linear", "fogColor": [0.74, 0.52, 0.42],
+        settings={"ambientColor": [0.46, 0.4, 0.42], "fogMode": "linear", "fogColor": [0.74, 0.52, 0.42],
                   "fogStart": 60, "fogEnd": 420, "skyTopColor": [0.2, 0.22, 0.42],
                   "skyHorizonColor": [0.96, 0.6, 0.36], "skyGroundColor": [0.36, 0.28, 0.24]},
-        sun={"rotation": [14, 140, 0], "color": [1.0, 0.68, 0.42], "intensity": 1.0},
+        sun={"rotation": [14, 70, 0], "color": [1.0, 0.68, 0.42], "intensity": 1.05},
         terrain={"size": [760, 760], "resolution": 160, "heightAmplitude": 20, "noiseScale": 150, "octaves": 5,
                  "seed": 52, "flatRadius": 140, "colors": ["#5d5a2c", "#7a6a30", "#8e6f36", "#7a5a34", "#6a5a40"],
                  "colorNoise": 0.5},
         layers=[(["Nature/AutumnBirch", "Nature/PineTree", "Nature/AutumnBirch", "Nature/DeadTree"], 70, "backdrop", (0.9, 1.6)),
                 (["Nature/AutumnBirch", "Nature/DeadTree"], 22, "sides", (0.9, 1.5)),
                 (["Nature/Rock"], 12, "sides", (1.0, 2.4)),
-                (["Nature/DryGrass"], 110, "near", (1.0, 2.0)),
-                (["Nature/DryGrass"], 30, "ground", (0.9, 1.6))],
+                (["Nature/DryGrass"], 70, "near", (1.0, 2.0)),
+                (["Nature/DryGrass"], 20, "ground", (0.9, 1.6))],
         cover=["Nature/AutumnBirch", "Nature/Bush"],
     ),
 }
 
 
 # ------------------------------------------------------------------------------------------ lanes
-class Lane:
-    def __init__(self, radius, b0, b1, wiggle):
-        self.radius, self.b0, self.b1, self.wiggle = radius, b0, b1, wiggle
+def catmull_rom(points, f):
+    """The point at fraction f of the path through `points`, as the game's path movement has it:
+    a uniform Catmull-Rom spline, one equal share of f per segment, the ends extended."""
+    p = [tuple(2 * a - b for a, b in zip(points[0], points[1]))] + list(points) + \
+        [tuple(2 * a - b for a, b in zip(points[-1], points[-2]))]
+    n = len(points) - 1
+    i = min(int(f * n), n - 1)
+    t = f * n - i
+    p0, p1, p2, p3 = p[i], p[i + 1], p[i + 2], p[i + 3]
+    return tuple(0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t * t + (-a + 3 * b - 3 * c + d) * t ** 3)
+                 for a, b, c, d in zip(p0, p1, p2, p3))
 
-    def points(self, rnd, n=7):
-        pts = []
+
+class Lane:
+    """An arc around the stand at `radius` between two bearings; with `swing` it zig-zags between
+    radius - swing and radius + swing in legs at about 45 degrees to the line of sight, so that it
+    crosses fences laid across the line of sight (see fences)."""
+
+    def __init__(self, radius, b0, b1, wiggle, swing=0.0, shift=0.0):
+        self.radius, self.b0, self.b1, self.wiggle, self.swing, self.shift = radius, b0, b1, wiggle, swing, shift
+
+    def points(self, rnd):
+        if self.swing:
+            step = math.degrees(2 * self.swing / self.radius)
+            legs = max(2, round(abs(self.b1 - self.b0) / step))
+            out = []
+            for i in range(legs + 1):
+                b = self.b0 + (self.b1 - self.b0) * i / legs + (self.shift if 0 < i < legs else 0)
+                out.append(at(self.radius + self.swing * (1 if i % 2 else -1), b))
+            return out
+        pts, n = [], 7
         for i in range(n):
             b = self.b0 + (self.b1 - self.b0) * i / (n - 1)
             w = 0 if i in (0, n - 1) else rnd.uniform(-self.wiggle, self.wiggle)
             pts.append(at(self.radius + w, b))
         return pts
 
-    def length(self):
-        return self.radius * math.radians(abs(self.b1 - self.b0))
+    def length(self, pts):
+        samples = [catmull_rom(pts, k / 400) for k in range(401)]
+        return sum(math.dist(a, b) for a, b in zip(samples, samples[1:]))
 
 
 def lanes_for(m):
-    """The lanes of a mission: `m.lanes` arcs `m.gap` metres apart around `m.distance`, each across
-    the bearings `m.bearings`, every other one run the other way. Jump lanes keep to the arc so
-    that they meet their hurdles dead on."""
+    """The lanes of a mission: `m.lanes` of them `m.gap` metres apart around `m.distance`, each
+    across the bearings `m.bearings`, every other one run the other way. With fences the lanes
+    zig-zag across them."""
     lanes = []
     for k in range(m.lanes):
-        radius = m.distance + (k - (m.lanes - 1) / 2) * m.gap
         b0, b1 = m.bearings
         if k % 2:
             b0, b1 = b1, b0
-        lanes.append(Lane(radius, b0, b1, 0.0 if m.hurdles else 1.6))
+        if m.hurdles:
+            # The lanes' corners a share of a leg apart, so that no two cross a fence together.
+            step = math.degrees(2 * m.gap / m.distance)
+            lanes.append(Lane(m.distance, b0, b1, 0.0, swing=m.gap, shift=step * k / m.lanes))
+        else:
+            radius = m.distance + (k - (m.lanes - 1) / 2) * m.gap
+            lanes.append(Lane(radius, b0, b1, 1.6))
     return lanes
 
 
-def fence_lines(m, lanes):
-    """Bearings of the fence lines of a jump mission: evenly across the lanes' span, inside it."""
+def fences(m, lane_points):
+    """`m.hurdles` post-and-rail fences along arcs around the stand, across the line of sight, at
+    radii spread over the band the lanes zig-zag in, with a hurdle wherever a lane's path crosses
+    one: from the stand every fence shows its rails, and the deer leap it at an angle."""
     if not m.hurdles:
-        return []
-    lo, hi = sorted(m.bearings)
-    return [lo + (hi - lo) * (i + 1) / (m.hurdles + 1) for i in range(m.hurdles)]
-
-
-def fences(m, lanes, bearings):
-    """A post-and-rail fence along each bearing, running away from the stand across every lane, a
-    hurdle where a lane crosses it: from the stand the line recedes across the field and the deer
-    clear it side-on."""
+        return [], []
     hurdles, sections = [], []
-    radii = [l.radius for l in lanes]
-    r0, r1 = min(radii) - 9, max(radii) + 9
-    for fi, b in enumerate(bearings):
-        yaw = b - 90  # the section's long axis (local x) along the bearing
-        for li, rad in enumerate(radii):
-            x, z = at(rad, b)
-            hurdles.append(place("Hurdle", f"Hurdle{fi + 1}_{li + 1}", x, z, 1, yaw))
-        s = r0
-        i = 0
-        while s <= r1:
-            if all(abs(s - rad) > 3.3 for rad in radii):
-                x, z = at(s, b)
-                sections.append(place("Nature/FenceSection", f"Fence{fi + 1}_{i}", x, z, 1, yaw))
+    lo, hi = sorted(m.bearings)
+    radii = [m.distance - m.gap * 0.6 + 1.2 * m.gap * (i + 0.5) / m.hurdles for i in range(m.hurdles)]
+    for fi, rf in enumerate(radii):
+        cut = []  # bearings of this fence's hurdles
+        for li, pts in enumerate(lane_points):
+            prev = None
+            for k in range(2001):
+                q = catmull_rom(pts, k / 2000)
+                d, b = polar(*q)
+                if prev and (prev[0] - rf) * (d - rf) < 0:
+                    w = (rf - prev[0]) / (d - prev[0])
+                    x, z = prev[2][0] + w * (q[0] - prev[2][0]), prev[2][1] + w * (q[1] - prev[2][1])
+                    _, hb = polar(x, z)
+                    if all(abs(hb - c) * math.radians(1) * rf > 5.2 for c in cut):
+                        cut.append(hb)
+                        hurdles.append(place("Hurdle", f"Hurdle{fi + 1}_{len(cut)}", x, z, 1, hb, snap=True))
+                prev = (d, b, q)
+        step = math.degrees(4.4 / rf)
+        b, i = lo - 12, 0
+        while b <= hi + 12:
+            if all(abs(b - c) * math.radians(1) * rf > 4.0 for c in cut):
+                x, z = at(rf, b)
+                sections.append(place("Nature/FenceSection", f"Fence{fi + 1}_{i}", x, z, 1, b))
                 i += 1
-            s += 4.4
+            b += step
     return hurdles, sections
 
 
 # ------------------------------------------------------------------------------------------ props
 def props(p, m, lanes, rnd, water):
     """The place's layers, kept off the lanes and out of the lake."""
-    radii = [l.radius for l in lanes]
-    near_r, far_r = min(radii), max(radii)
+    near_r, far_r = min(l.radius - l.swing for l in lanes), max(l.radius + l.swing for l in lanes)
     lo, hi = sorted(m.bearings)
     objs = []
 
     def on_lane(x, z, margin):
         d, b = polar(x, z)
-        return lo - 8 <= b <= hi + 8 and any(abs(d - r) < margin for r in radii)
+        return lo - 8 <= b <= hi + 8 and any(abs(d - l.radius) < margin + l.swing for l in lanes)
 
     def wet(x, z):
         return water and water.covers(x, z)
@@ -258,7 +297,7 @@ def props(p, m, lanes, rnd, water):
             tall = where in ("backdrop", "sides") and not prefabs[0].endswith(("Grass", "GrassTuft"))
             if tall and lo - 6 <= b <= hi + 6 and d < far_r + 10:
                 continue
-            objs.append(place(rnd.choice(prefabs), f"L{li}_{made}", x, z, rnd.uniform(s0, s1), rnd.uniform(0, 360)))
+            objs.append(place(rnd.choice(prefabs), f"{li}.{made}", x, z, rnd.uniform(s0, s1), rnd.uniform(0, 360)))
             made += 1
     # Cover at both ends of every lane, a little further out than the lane.
     for k, lane in enumerate(lanes):
@@ -268,6 +307,32 @@ def props(p, m, lanes, rnd, water):
                 x, z = at(lane.radius + 2.5 + 3 * j, b + side * (2.5 + 2 * j))
                 objs.append(place(p["cover"][j % len(p["cover"])], f"Cover{k + 1}{end}{j}", x, z,
                                   rnd.uniform(0.9, 1.2), rnd.uniform(0, 360)))
+    return objs
+
+
+def farm(p, m, lanes, rnd):
+    """Fields on both sides of the pasture the deer cross and beyond it, each a patch of soil
+    with its rows, and hedges of bushes along the pasture's edges."""
+    far = max(l.radius + l.swing for l in lanes)
+    lo, hi = sorted(m.bearings)
+    objs = []
+    # A ring of fields behind the pasture and two columns of them at its sides.
+    spots = [(far + 22 + 34 * j, b) for j in range(3) for b in range(-60, 61, 24)]
+    spots += [(30 + 30 * j, side * (max(abs(lo), abs(hi)) + 22)) for j in range(3) for side in (-1, 1)]
+    for i, (d, b) in enumerate(spots):
+        x, z = at(d, b)
+        w, l = rnd.uniform(18, 26), rnd.uniform(22, 30)
+        o = place(rnd.choice(p["fields"]), f"Field{i}", x, z, 1, b + rnd.uniform(-6, 6))
+        o["transform"]["scale"] = [round(w, 1), 1, round(l, 1)]
+        objs.append(o)
+    # Hedges: behind the pasture, and down its two sides.
+    for i, b in enumerate(range(int(lo) - 14, int(hi) + 15, 3)):
+        x, z = at(far + 9 + rnd.uniform(-0.6, 0.6), b)
+        objs.append(place("Nature/Bush", f"Hedge{i}", x, z, rnd.uniform(0.8, 1.1), rnd.uniform(0, 360)))
+    for side in (-1, 1):
+        for j, d in enumerate(range(14, int(far) + 9, 4)):
+            x, z = at(d, side * (max(abs(lo), abs(hi)) + 16))
+            objs.append(place("Nature/Bush", f"Hedge{side}_{j}", x, z, rnd.uniform(0.8, 1.1), rnd.uniform(0, 360)))
     return objs
 
 
@@ -293,7 +358,7 @@ class Lake:
         return cx + rr * math.cos(a), cz + rr * math.sin(a)
 
     def basins(self, terrain_pos):
-        return [[round(cx - terrain_pos[0], 2), round(cz - terrain_pos[2], 2), self.width + 5, 3.2]
+        return [[round(cx - terrain_pos[0], 2), round(cz - terrain_pos[2], 2), self.width + 8, 2.8]
                 for cx, cz in self.centres]
 
     def surface(self):
@@ -311,17 +376,16 @@ class Lake:
 
 
 # ------------------------------------------------------------------------------------------ areas
-def area(m, lanes, rnd, prefab, root):
+def area(m, lanes, lane_points, prefab, root):
     paths = []
-    for k, lane in enumerate(lanes):
-        pts = lane.points(rnd)
+    for k, (lane, pts) in enumerate(zip(lanes, lane_points)):
         paths.append({"name": f"{m.species}Path{k + 1}", "components": [{"type": "TweenPath"}],
-                      "children": [{"name": f"P{i}", "transform": {"position": r3([x, 0, z])},
+                      "children": [{"name": f"P{i}", "transform": {"position": [round(x, 2), 0, round(z, 2)]},
                                     "components": [{"type": "SnapToTerrain", "offset": 0}]}
                                    for i, (x, z) in enumerate(pts)]})
-    mean_len = sum(l.length() for l in lanes) / len(lanes)
+    mean_len = sum(l.length(p) for l, p in zip(lanes, lane_points)) / len(lanes)
     speed = round(m.speed / mean_len, 5)
-    start = lanes[0].points(random.Random(0))[0]
+    start = lane_points[0][0]
     name = m.species + "Area"
     return {"name": name, "tag": "Area", "components": [
         {"type": "Area", "enemy_template": f"Areas/{name}/{root}", "maxEnemyCount": m.count,
@@ -337,6 +401,7 @@ def build_scene(m, species_prefab, species_root):
     p = PLACES[m.place]
     rnd = random.Random(1000 + m.n)
     lanes = lanes_for(m)
+    lane_points = [lane.points(rnd) for lane in lanes]
     water = Lake(m, lanes) if p.get("water") else None
     objs = [{"name": "Settings", "components": [dict({"type": "RenderSettings"}, **p["settings"])]},
             {"name": "Sun", "transform": {"rotation": p["sun"]["rotation"]},
@@ -349,12 +414,13 @@ def build_scene(m, species_prefab, species_root):
                  "components": [{"type": "MeshRenderer", "mesh": "terrain", "color": "#ffffff"}, terrain]})
     if water:
         objs.append(water.surface())
-    objs.append({"name": "Props", "children": props(p, m, lanes, rnd, water)})
-    bearings = fence_lines(m, lanes)
-    hurdles, sections = fences(m, lanes, bearings)
+    # The group is named after the place, so a scene tells where it is (benchmarks read it).
+    objs.append({"name": p["title"], "children": props(p, m, lanes, rnd, water) +
+                 (farm(p, m, lanes, rnd) if p.get("fields") else [])})
+    hurdles, sections = fences(m, lane_points)
     if sections:
         objs.append({"name": "Fences", "children": sections})
-    a = area(m, lanes, rnd, species_prefab, species_root)
+    a = area(m, lanes, lane_points, species_prefab, species_root)
     a["children"] += hurdles
     objs.append({"name": "Areas", "components": [{"type": "AreaManager"}], "children": [a]})
     objs.append({"prefab": "Hunt/Hunt", "name": "Hunt", "transform": {"position": [STAND[0], 0, STAND[1]]},

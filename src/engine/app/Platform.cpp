@@ -17,6 +17,7 @@
 #include "engine/services/ScreenshotKey.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ bool InstallPlatform(Application& app) {
   // Then, in frame-loop order: input, physics, tweens, animation, audio, services, drawing.
   rt.Add(std::make_unique<InputSystem>(rt.headless, Resources::AssetsDir() / "config" / "input.json"));
   rt.Add(std::make_unique<EventSystem>());
+  rt.Add(std::make_unique<FocusNavigator>());
   rt.Add(std::make_unique<PhysicsWorld>());
   rt.Add(std::make_unique<TweenSystem>());
   rt.Add(std::make_unique<AnimationSystem>());

@@ -88,29 +88,37 @@ Mesh::~Mesh() {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind, bool coarse) {
+  return Primitive(kind, coarse ? Detail::Coarse : Detail::Full);
+}
+
+std::shared_ptr<Mesh> Mesh::Primitive(MeshKind kind, Detail detail) {
   // Built on first use and kept for the process: every renderer of a kind shares one upload.
-  static std::array<std::shared_ptr<Mesh>, 14> cache;
+  static std::array<std::shared_ptr<Mesh>, 21> cache;
   if (static_cast<int>(kind) >= 7) return nullptr;
-  auto& slot = cache[static_cast<std::size_t>(kind) * 2 + (coarse ? 1 : 0)];
+  auto& slot = cache[static_cast<std::size_t>(kind) * 3 + static_cast<std::size_t>(detail)];
   if (!slot) {
+    // Segments for Full, Coarse and Far.
+    auto pick = [detail](int full, int coarse, int far) {
+      return detail == Detail::Full ? full : detail == Detail::Coarse ? coarse : far;
+    };
     switch (kind) {
       case MeshKind::Cube:
         slot = meshes::Cube();
         break;
       case MeshKind::Sphere:
-        slot = coarse ? meshes::Sphere(8, 6) : meshes::Sphere();
+        slot = meshes::Sphere(pick(12, 8, 8), pick(8, 6, 4));
         break;
       case MeshKind::Cylinder:
-        slot = coarse ? meshes::Cylinder(8) : meshes::Cylinder();
+        slot = meshes::Cylinder(pick(12, 8, 4));
         break;
       case MeshKind::Capsule:
-        slot = coarse ? meshes::Capsule(8, 2) : meshes::Capsule();
+        slot = meshes::Capsule(pick(12, 8, 4), pick(4, 2, 2));
         break;
       case MeshKind::Cone:
-        slot = coarse ? meshes::Cone(8) : meshes::Cone();
+        slot = meshes::Cone(pick(12, 8, 4));
         break;
       case MeshKind::Plane:
-        slot = coarse ? meshes::Plane(1) : meshes::Plane();
+        slot = meshes::Plane(pick(10, 1, 1));
         break;
       case MeshKind::Quad:
         slot = meshes::Quad();

@@ -49,17 +49,31 @@ class Mesh {
   Mesh& operator=(const Mesh&) = delete;
   ~Mesh();
 
+  // How finely a built-in shape is cut: Coarse for things a few dozen pixels across, Far for
+  // specks of a few pixels (distant grass and trees), where facets cannot show.
+  enum class Detail { Full, Coarse, Far };
   // The shared instance of a built-in shape (not Terrain or Custom, which give nullptr).
   // `coarse`: the same shape with fewer facets, for things far away.
   static std::shared_ptr<Mesh> Primitive(MeshKind kind, bool coarse = false);
+  static std::shared_ptr<Mesh> Primitive(MeshKind kind, Detail detail);
 
   std::string name;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   // Pieces of a big mesh (the chunks of a terrain), each culled on its own. Empty: one piece.
-  struct Part {
+  // A piece may also come in coarser levels of detail over the same vertices: each level has
+  // its own triangles and the largest distance (in mesh units) between its surface and the
+  // full one, so that the renderer can take the coarsest level whose error stays under a pixel.
+  // Every level keeps the piece's full outline, so pieces at different levels meet without
+  // cracks.
+  struct Level {
     std::uint32_t firstIndex = 0, indexCount = 0;
+    float error = 0;
+  };
+  struct Part {
+    std::uint32_t firstIndex = 0, indexCount = 0;  // the full detail
     Bounds bounds;
+    std::vector<Level> coarser;  // coarser and coarser; empty: full detail only
   };
   std::vector<Part> parts;
 

@@ -39,7 +39,12 @@ Mesh* MeshRenderer::sharedMesh() const {
 
 Mesh* MeshRenderer::coarseMesh() const {
   if (custom_) return custom_.get();
-  return Mesh::Primitive(mesh, true).get();
+  return Mesh::Primitive(mesh, Mesh::Detail::Coarse).get();
+}
+
+Mesh* MeshRenderer::farMesh() const {
+  if (custom_) return custom_.get();
+  return Mesh::Primitive(mesh, Mesh::Detail::Far).get();
 }
 
 Bounds MeshRenderer::worldBounds() const {

@@ -45,6 +45,8 @@ class MeshRenderer final : public Component {
   // The mesh to draw when the object covers few pixels: a coarser built-in shape, or the
   // custom mesh itself.
   Mesh* coarseMesh() const;
+  // The mesh to draw when the object is a speck of a few pixels.
+  Mesh* farMesh() const;
   // Bounds of the drawn mesh in world space.
   Bounds worldBounds() const;
 

@@ -63,6 +63,16 @@ struct MeshItem {
   InstanceData instance;
 };
 
+// How far a coarser level of a mesh's piece may lie from the full surface on screen.
+constexpr float kTerrainPixelError = 2.0f;
+// Under this many pixels from centre to corner a shape is a speck: the fewest facets do.
+constexpr float kFarPixels = 5.0f;
+
+// The largest stretch of a model matrix (world units per mesh unit).
+float MaxScale(const Mat4& m) {
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -208,6 +218,11 @@ void Renderer::DrawCamera(Camera& camera) {
   // Pixels covered by one world unit at one unit in front of the camera.
   const float pixelsPerUnitAtOne =
       px.h * 0.5f / std::tan(glm::radians(std::clamp(camera.fieldOfView, 0.01f, 179.0f)) * 0.5f);
+  // Pixels covered by one world unit at `distance` in front of the camera.
+  auto pixelsPerUnitAt = [&](float distance) {
+    return camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
+                               : pixelsPerUnitAtOne / std::max(distance, 1e-3f);
+  };
   // Meshes: cull, then opaque sorted by material (batches), blended far to near.
   m.opaque.clear();
   m.blended.clear();
@@ -240,18 +255,30 @@ void Renderer::DrawCamera(Camera& camera) {
         item.mesh = mesh;
         item.firstIndex = part.firstIndex;
         item.indexCount = part.indexCount;
+        if (!part.coarser.empty()) {
+          // The coarsest level whose surface stays within a pixel of the full one, seen from
+          // the camera (zooming in brings the detail back).
+          const Vec3 nearest = glm::clamp(camPos, pb.center - pb.extents, pb.center + pb.extents);
+          const float perUnit = pixelsPerUnitAt(glm::length(nearest - camPos)) * MaxScale(model);
+          for (auto level = part.coarser.rbegin(); level != part.coarser.rend(); ++level)
+            if (level->error * perUnit <= kTerrainPixelError) {
+              item.firstIndex = level->firstIndex;
+              item.indexCount = level->indexCount;
+              break;
+            }
+        }
         item.distance = glm::dot(pb.center - camPos, camForward);
-        building_.triangles += part.indexCount / 3;
+        building_.triangles += item.indexCount / 3;
         list.push_back(item);
       }
       continue;
     }
     // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
-    const float pixels =
-        glm::length(wb.extents) * (camera.orthographic
-                                       ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
-                                       : pixelsPerUnitAtOne / std::max(distance, 1e-3f));
-    if (pixels < 30.0f) mesh = r->coarseMesh();
+    const float pixels = glm::length(wb.extents) * pixelsPerUnitAt(distance);
+    if (pixels < kFarPixels)
+      mesh = r->farMesh();
+    else if (pixels < 30.0f)
+      mesh = r->coarseMesh();
     item.mesh = mesh;
     item.firstIndex = 0;
     item.indexCount = static_cast<std::uint32_t>(mesh->indices.size());

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Fadeable.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 
@@ -8,7 +9,7 @@ namespace engine {
 // A sprite drawn in the world, in its object's XY plane (seen from -Z, where a camera looking
 // along +Z stands), tinted by `color`. Sprites are blended after the opaque world, in order of
 // `sortOrder`, then far to near. Menus are built from these.
-class SpriteRenderer final : public Component {
+class SpriteRenderer final : public Component, public Fadeable {
  public:
   Sprite sprite;
   Color color = Color::White();
@@ -21,6 +22,10 @@ class SpriteRenderer final : public Component {
   // The world corners of the drawn quad: bottom left, bottom right, top left, top right.
   void Corners(Vec3 out[4]) const;
   Bounds worldBounds() const;
+
+  // Fades drive the tint's alpha.
+  float alpha() const override { return color.a; }
+  void SetAlpha(float a) override { color.a = a; }
 
   void OnEnable() override;
   void OnDisable() override;

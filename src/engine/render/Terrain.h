@@ -48,6 +48,11 @@ class Terrain final : public Component {
 
  private:
   float RawHeight(float localX, float localZ) const;  // noise only, object space
+  // The same with the clearing's height given (it costs as much as a sample).
+  float RawHeight(float localX, float localZ, float centre) const;
+  float CentreHeight() const;
+  // How far a basin presses the ground down at x, z: 1 at its centre, 0 from its rim on.
+  static float BasinWeight(const Vec4& basin, float localX, float localZ);
 };
 
 // Puts its object on the terrain below it when it starts (trees, rocks and animals placed by

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Fadeable.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Mesh.h"
@@ -19,7 +20,7 @@ struct EnumNames<TextAlign> {
 
 // Text in the world (a floating "HEADSHOT", a signpost), in its object's XY plane and read
 // from -Z like a sprite, or turned to face the camera. `color`'s alpha fades it.
-class TextMesh final : public Component {
+class TextMesh final : public Component, public Fadeable {
  public:
   std::string text;
   Color color = Color::White();
@@ -42,6 +43,10 @@ class TextMesh final : public Component {
   // The block's size in world units (before the object's scale).
   Vec2 Size() const;
   Bounds worldBounds() const;
+
+  // Fades drive the text's alpha (the outline follows it when drawn).
+  float alpha() const override { return color.a; }
+  void SetAlpha(float a) override { color.a = a; }
 
   void OnEnable() override;
   void OnDisable() override;

@@ -44,7 +44,8 @@ std::shared_ptr<Texture> RippleTexture() {
       const float u = static_cast<float>(x) / n, v = static_cast<float>(y) / n;
       const float a = 0.5f + 0.5f * std::sin(kTau * (2 * u + 0.35f * std::sin(kTau * v)));
       const float b = 0.5f + 0.5f * std::sin(kTau * (3 * v + 0.3f * std::sin(kTau * 2 * u)));
-      const float crest = std::pow(a, 14.0f) + 0.6f * std::pow(b, 18.0f);
+      // Short glints rather than a net: each band shows only where the other is low.
+      const float crest = std::pow(a, 28.0f) * (1 - b) + 0.7f * std::pow(b, 36.0f) * (1 - a);
       std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
       p[0] = p[1] = p[2] = 255;
       p[3] = static_cast<std::uint8_t>(std::clamp(crest, 0.0f, 1.0f) * 255 + 0.5f);

@@ -26,8 +26,8 @@ class Water final : public Component {
   Color deepColor{0.07f, 0.20f, 0.27f, 0.9f};
   float depthRange = 2;     // depth at which the deep colour is reached
   float shoreFade = 0.25f;  // depth over which the surface fades in at the shore
-  Color sheenColor{1, 1, 1, 0.3f};
-  float sheenScale = 7;             // world units per repeat of the ripple pattern
+  Color sheenColor{1, 1, 1, 0.22f};
+  float sheenScale = 11;            // world units per repeat of the ripple pattern
   Vec2 sheenVelocity{0.45f, 0.2f};  // world units per second the ripples drift
 
   void Awake() override;

@@ -85,6 +85,10 @@ void Button::OnPointerUp(const PointerEvent& e) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
+  Click();
+}
+
+void Button::Click() {
   if (interactable) InvokeAll(onClick, &gameObject());
 }
 

@@ -31,6 +31,8 @@ class Button final : public Component, public PointerHandler {
 
   // A finger that went down on the button is over it now.
   bool pressedLook() const;
+  // A click made by code (the keyboard's focus): onClick, when interactable.
+  void Click();
   // Whether a finger that went down on it is still down (over it or not).
   bool held() const { return !pressing_.empty(); }
 

@@ -27,6 +27,7 @@ const bool registered = Register<Canvas>("Canvas", [](TypeBuilder<Canvas>& t) {
   t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   t.Field("scaleFactor", &Canvas::scaleFactor);
   t.Field("sortOrder", &Canvas::sortOrder);
+  t.Field("navigation", &Canvas::navigation);
 });
 
 // One look at an object's components: its layout and the graphics to draw or hit (up to

@@ -18,6 +18,9 @@ class Canvas final : public Component {
   float matchWidthOrHeight = 0;
   float scaleFactor = 1;  // ConstantPixelSize only
   int sortOrder = 0;
+  // Its controls take the keyboard and gamepad focus (FocusNavigator); off for a HUD whose
+  // controls have keys of their own.
+  bool navigation = true;
 
   // Screen pixels per canvas unit on the current screen.
   float ScaleFactor() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/FieldTraits.h"
@@ -41,7 +42,23 @@ TextStyle Text::StyleAt(const RectTransform::Placement& where) const {
 
 void Text::Draw(const RectTransform::Placement& where, int order) const {
   if (text.empty() || drawColor().a <= 0) return;
-  Draw2D::Text(text, where.Screen(), StyleAt(where), order);
+  const Rect2 box = where.Screen();
+  TextStyle style = StyleAt(where);
+  const float scale = Runtime::HasCurrent() ? Runtime::Current().textScale : 1.0f;
+  if (scale > 1.0f) {
+    // Larger text grows only as far as its box has room: a line that fitted stays one line,
+    // and a line is never taller than the box, so no layout breaks; never below the written size.
+    const float written = style.size / scale;
+    TextStyle one = style;
+    one.size = written;
+    one.wrap = false;
+    const float width = Draw2D::MeasureText(text, one).x;
+    float room = scale;
+    if (width > 0 && width * scale > box.w) room = std::min(room, box.w / width);
+    if (written * scale > box.h && box.h > 0) room = std::min(room, box.h / written);
+    style.size = written * std::max(1.0f, room);
+  }
+  Draw2D::Text(text, box, style, order);
 }
 
 }  // namespace engine

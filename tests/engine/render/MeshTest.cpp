@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
+
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Terrain.h"
 #include "support/Harness.h"
 
@@ -24,11 +29,13 @@ TEST(MeshTest, ShapesHaveTheirSizesAndFaceOutwards) {
       {MeshKind::Quad, {1, 1, 0}, false},
   };
   for (const Case& c : cases)
-    for (bool coarse : {false, true}) {
-      const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind, coarse);
+    for (Mesh::Detail detail : {Mesh::Detail::Full, Mesh::Detail::Coarse, Mesh::Detail::Far}) {
+      const std::shared_ptr<Mesh> mesh = Mesh::Primitive(c.kind, detail);
       ASSERT_TRUE(mesh) << engine::MeshKindName(c.kind);
       const std::string name =
-          std::string(engine::MeshKindName(c.kind)) + (coarse ? " (coarse)" : "");
+          std::string(engine::MeshKindName(c.kind)) + (detail == Mesh::Detail::Coarse ? " (coarse)"
+                                                       : detail == Mesh::Detail::Far  ? " (far)"
+                                                                                      : "");
       for (int a = 0; a < 3; ++a) {
         EXPECT_NEAR(mesh->bounds().extents[a] * 2, c.size[a], 1e-4f) << name << " axis " << a;
         EXPECT_NEAR(mesh->bounds().center[a], 0, 1e-4f) << name;
@@ -129,6 +136,97 @@ TEST_F(TerrainTest, SnapPutsThingsOnTheGround) {
   rock->AddComponent<engine::SnapToTerrain>()->offset = 0.5f;
   harness_.Step();
   EXPECT_NEAR(rock->transform().position().y, t.HeightAt(14, 27) + 0.5f, 1e-4f);
+}
+
+// Every coarser level of a chunk covers the chunk exactly, faces up, and keeps every vertex of
+// the full grid along the chunk's outline, so neighbours at other levels meet without cracks.
+TEST_F(TerrainTest, CoarserLevelsKeepTheOutlineAndFaceUp) {
+  engine::Terrain& t = Make([](engine::Terrain& k) {
+    k.size = {200, 200};
+    k.resolution = 96;
+    k.heightAmplitude = 8;
+    k.noiseScale = 30;
+  });
+  const std::shared_ptr<Mesh> mesh = t.BuildMesh();
+  ASSERT_GT(mesh->parts.size(), 1u);
+  using Edge = std::pair<std::uint32_t, std::uint32_t>;
+  // Edges used by one triangle only, as undirected pairs, and the area seen from above.
+  auto outline = [&](std::uint32_t first, std::uint32_t count, float& area) {
+    std::map<Edge, int> uses;
+    area = 0;
+    for (std::uint32_t i = first; i < first + count; i += 3) {
+      const std::uint32_t v[3] = {mesh->indices[i], mesh->indices[i + 1], mesh->indices[i + 2]};
+      const Vec3 a = mesh->vertices[v[0]].position, b = mesh->vertices[v[1]].position,
+                 c = mesh->vertices[v[2]].position;
+      const float cross = (b.x - a.x) * (c.z - a.z) - (b.z - a.z) * (c.x - a.x);
+      EXPECT_LT(cross, 0) << "clockwise from above, like every front face";
+      area += -cross * 0.5f;
+      for (int k = 0; k < 3; ++k) ++uses[std::minmax(v[k], v[(k + 1) % 3])];
+    }
+    std::map<Edge, int> once;
+    for (const auto& [e, n] : uses)
+      if (n == 1) once[e] = 1;
+    return once;
+  };
+  std::size_t levels = 0;
+  for (const Mesh::Part& part : mesh->parts) {
+    float fullArea = 0;
+    const auto full = outline(part.firstIndex, part.indexCount, fullArea);
+    float previousError = 0;
+    for (const Mesh::Level& level : part.coarser) {
+      ++levels;
+      float area = 0;
+      EXPECT_EQ(outline(level.firstIndex, level.indexCount, area), full);
+      EXPECT_NEAR(area, fullArea, fullArea * 1e-4f);
+      EXPECT_LT(level.indexCount, part.indexCount);
+      EXPECT_GE(level.error, previousError);
+      previousError = level.error;
+    }
+    EXPECT_GT(previousError, 0) << "rolling ground loses something when coarser";
+  }
+  EXPECT_GE(levels, mesh->parts.size() * 2);
+}
+
+// The chunk under the camera is drawn in full and far chunks coarser; what decides is how many
+// pixels the ground covers, so a zoomed-in view of the same ground is drawn finer than the same
+// view on a small viewport.
+TEST_F(TerrainTest, FarChunksAreDrawnCoarserUnlessZoomedIn) {
+  engine::Terrain& t = Make([](engine::Terrain& k) {
+    k.size = {800, 800};
+    k.resolution = 192;
+    k.heightAmplitude = 20;
+    k.noiseScale = 120;
+  });
+  engine::Renderer& renderer = *harness_.runtime().Get<engine::Renderer>();
+  renderer.SetBuildDrawLists(true);
+  const Vec3 at{40, t.HeightAt(40, 60) + 3, 60};
+  engine::GameObject* g = harness_.scene().CreateObject("Main Camera");
+  g->transform().SetPosition(at);
+  g->transform().SetEulerAngles({5, 0, 0});
+  auto* cam = g->AddComponent<engine::Camera>();
+  cam->farClipPlane = 2000;
+  harness_.Step();
+  const std::size_t wide = renderer.stats().triangles;
+  const Mesh* mesh = t.GetComponent<engine::MeshRenderer>()->sharedMesh();
+  std::size_t full = 0, nearChunk = 0;
+  for (const Mesh::Part& p : mesh->parts) {
+    full += p.indexCount / 3;
+    const Vec3 c = p.bounds.center + Vec3{10, -2, 30};
+    if (std::abs(c.x - at.x) <= p.bounds.extents.x && std::abs(c.z - at.z) <= p.bounds.extents.z)
+      nearChunk = p.indexCount / 3;
+  }
+  EXPECT_GT(nearChunk, 0u);
+  EXPECT_LT(wide, full / 2) << "far ground is coarser";
+  EXPECT_GT(wide, nearChunk) << "the ground near the camera is in full";
+  // Through a scope, from outside the ground (so that no chunk is near).
+  g->transform().SetPosition({10, 40, -500});
+  g->transform().LookAt({10, 0, 30});
+  cam->fieldOfView = 4;
+  harness_.Step();
+  const std::size_t zoomed = renderer.stats().triangles;
+  cam->rect = {0, 0, 0.05f, 0.05f};  // the same view on a twentieth of the pixels
+  harness_.Step();
+  EXPECT_GT(zoomed, renderer.stats().triangles * 2);
 }
 
 }  // namespace

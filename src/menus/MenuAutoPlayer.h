@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+class GameObject;
+}
+
+// The automatic player's hands in the menus, through taps on the controls only: tap to play on
+// the loading scene, play on the main menu, play on the level selection (the highlighted
+// mission). The hunt's own automatic player plays the mission; when the mission has handed back
+// to the menu scene, this one prints "menu: <panel>" for the panel the game opened and quits.
+class MenuAutoPlayer final : public engine::System {
+ public:
+  static constexpr int kSettleFrames = 30;  // a beat on each screen, as a player would look
+  static constexpr int kGiveUpFrames = 600;
+
+  void BeginFrame() override;
+  // The panel the menu scene shows: "main menu", "level selection", "weapon store", or "".
+  static std::string ShownPanel();
+  // The last line printed (empty before).
+  const std::string& result() const { return result_; }
+
+ private:
+  enum class Step { ToMenu, ToLevels, ToMission, Playing, Report, Done };
+  void Tap(engine::Vec2 at);
+  // Where a world-space control is on the screen, through the menu camera.
+  static bool ScreenPointOf(const engine::GameObject& control, engine::Vec2& out);
+  void Finish(const std::string& line);
+
+  Step step_ = Step::ToMenu;
+  std::string scene_;
+  int frames_ = 0;  // frames on the current scene
+  int idle_ = 0;    // frames since the last progress
+  bool fingerDown_ = false;
+  engine::Vec2 fingerAt_{0, 0};
+  std::string result_;
+};

@@ -1,0 +1,73 @@
+// The camp's hit-counting props as shipped, and the generic damage receiver.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Binding.h"
+#include "engine/core/FieldTraits.h"
+#include "engine/core/Runtime.h"
+#include "support/Harness.h"
+#include "targets/OilTank.h"
+#include "targets/VaroCharacterDamage.h"
+#include "targets/Vehicle.h"
+
+namespace {
+
+struct DeathWatch : engine::Component {
+  std::vector<engine::GameObject*> died;
+  void Died(engine::GameObject* who) { died.push_back(who); }
+};
+const bool registered = engine::Register<DeathWatch>(
+    "DeathWatch", [](engine::TypeBuilder<DeathWatch>& t) { t.Op("Died", &DeathWatch::Died); });
+
+TEST(PropsTest, TheOilTankGivesWayOnTheThirdHitAndThePickupOnTheFifth) {
+  support::Harness h;
+  h.LoadScene("Outpost");
+  auto& tank = h.Get<OilTank>("Camp/OilTank1");
+  auto& pickup = h.Get<Vehicle>("Camp/Pickup");
+  std::vector<bool> tankSays, pickupSays;
+  for (int i = 0; i < 6; ++i) {
+    tankSays.push_back(tank.DoDamage());
+    pickupSays.push_back(pickup.DoDamage());
+  }
+  EXPECT_EQ(tankSays, (std::vector<bool>{false, false, true, false, false, false}));
+  EXPECT_EQ(pickupSays, (std::vector<bool>{false, false, false, false, true, false}));
+  EXPECT_EQ(tank.damage, 6);
+}
+
+TEST(PropsTest, TheDamageReceiverDiesOnceAtZeroAndIsGoneFiveSecondsLater) {
+  struct Case {
+    std::vector<float> hits;
+    std::vector<float> left;  // hit points after each
+  };
+  const Case cases[] = {
+      {{40, 40, 40, 40}, {60, 20, 0, 0}}, {{30, 70}, {70, 0}},  // exactly the rest kills
+  };
+  for (const Case& k : cases) {
+    support::Harness h;
+    DeathWatch* watch = nullptr;
+    VaroCharacterDamage* d = nullptr;
+    h.BuildScene("Props", [&](engine::Scene& s) {
+      watch = s.CreateObject("Watch")->AddComponent<DeathWatch>();
+      d = s.CreateObject("Target")->AddComponent<VaroCharacterDamage>();
+      engine::Binding b;
+      b.target = &watch->gameObject();
+      b.operation = "Died";
+      d->OnDie.push_back(b);
+    });
+    h.Step();
+    engine::Ref<VaroCharacterDamage> target(d);
+    for (std::size_t i = 0; i < k.hits.size(); ++i) {
+      d->ApplyDamage(k.hits[i], engine::Vec3(0), engine::Vec3(0), nullptr, true, false, nullptr, 0);
+      EXPECT_EQ(d->hitPoints, k.left[i]) << i;
+    }
+    ASSERT_EQ(watch->died.size(), 1u);
+    EXPECT_EQ(watch->died[0], &d->gameObject());
+    h.StepSeconds(4.9);
+    EXPECT_TRUE(target);
+    h.StepSeconds(0.2);
+    EXPECT_FALSE(target);
+  }
+}
+
+}  // namespace
