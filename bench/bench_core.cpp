@@ -26,15 +26,17 @@ class Carrier : public engine::Component {
   engine::Ref<engine::GameObject> link;
 };
 
-const bool registered = engine::Register<Carrier>("BenchCarrier", [](engine::TypeBuilder<Carrier>& t) {
-  t.Field("a", &Carrier::a);
-  t.Field("b", &Carrier::b);
-  t.Field("c", &Carrier::c);
-  t.Field("link", &Carrier::link);
-});
+const bool registered =
+    engine::Register<Carrier>("BenchCarrier", [](engine::TypeBuilder<Carrier>& t) {
+      t.Field("a", &Carrier::a);
+      t.Field("b", &Carrier::b);
+      t.Field("c", &Carrier::c);
+      t.Field("link", &Carrier::link);
+    });
 
 std::filesystem::path TempData() {
-  auto p = std::filesystem::temp_directory_path() / ("tallgrass-bench-" + std::to_string(std::random_device{}()));
+  auto p = std::filesystem::temp_directory_path() /
+           ("tallgrass-bench-" + std::to_string(std::random_device{}()));
   std::filesystem::create_directories(p);
   return p;
 }
@@ -77,7 +79,8 @@ void BM_Instantiate30Objects40Components(benchmark::State& state) {
   engine::Scene templates("templates", true);
   auto* root = templates.CreateObject("root");
   std::vector<engine::GameObject*> all{root};
-  for (int i = 1; i < 30; ++i) all.push_back(templates.CreateObject("n" + std::to_string(i), &all[(i - 1) / 2]->transform()));
+  for (int i = 1; i < 30; ++i)
+    all.push_back(templates.CreateObject("n" + std::to_string(i), &all[(i - 1) / 2]->transform()));
   for (int i = 0; i < 40; ++i) all[i % 30]->AddComponent<Carrier>()->link = all[(i * 7) % 30];
   a.app->runtime().scenes().RegisterBuilder("bench", [](engine::Scene&) {});
   a.app->runtime().scenes().LoadNow("bench");

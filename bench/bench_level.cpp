@@ -12,8 +12,12 @@
 #include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
 #include "menus/MissionLaunch.h"
+#include "state/GameConstants.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
+#include "targets/EnemyWithBazzuka.h"
+#include "targets/EnemyWithGun.h"
+#include "targets/Missile.h"
 
 namespace {
 
@@ -33,6 +37,8 @@ struct Mission {
     app->LoadFirstScene();
     app->Frame(1.0f / 60);
     FPS::Find()->BeginButton_OnClick(nullptr);
+    // The measure runs for minutes of game time: the mission clock must not end the hunt.
+    FPS::Find()->mm = 1 << 20;
     // The spawn area's template, copied onto its paths as its waves would.
     engine::Scene& s = engine::SceneManager::activeScene();
     engine::GameObject* templ = s.FindPath("Areas/DeerArea/Deer");
@@ -60,6 +66,79 @@ void BM_Level1Frame(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+// The poachers' camp in active play: four riflemen and two rocket men at their posts, running
+// their fire cycles, and a rocket in the air (homing on a far decoy so that it stays in flight).
+// The areas' own waves are stopped so that the count stays at six; the player cannot die.
+struct Camp {
+  std::filesystem::path data =
+      std::filesystem::temp_directory_path() /
+      ("tallgrass-bench-outpost-" + std::to_string(std::random_device{}()));
+  std::unique_ptr<engine::Application> app;
+  Camp() {
+    engine::Log::SetQuiet(true);
+    engine::AppOptions o;
+    o.headless = true;
+    o.dataDir = data;
+    o.scene = "Outpost";
+    app = std::make_unique<engine::Application>(o);
+    app->SetUpPlatform();
+    MissionLaunch::PrepareMission(MissionLaunch::kOutpostMission, 0);
+    app->LoadFirstScene();
+    app->Frame(1.0f / 60);
+    FPS* fps = FPS::Find();
+    fps->BeginButton_OnClick(nullptr);
+    fps->health = 1 << 30;
+    fps->mm = 1 << 20;  // nor does the clock run out while measured
+    engine::Scene& s = engine::SceneManager::activeScene();
+    for (Area* a : s.FindObjectsOfType<Area>()) a->SetEnabled(false);
+    const struct {
+      const char* area;
+      const char* templ;
+      int count;
+    } kinds[] = {{"Riflemen", "Rifleman", 4}, {"RocketMen", "RocketMan", 2}};
+    for (const auto& k : kinds) {
+      engine::GameObject* templ = s.FindPath(std::string("Areas/") + k.area + "/" + k.templ);
+      for (int i = 0; i < k.count; ++i) {
+        engine::GameObject* copy = s.Instantiate(*templ);
+        auto* e = copy->GetComponent<Enemy>();
+        e->SetType(k.templ == std::string("RocketMan") ? 1 : 0);
+        e->SetPathPoints(
+            engine::Tween::GetPath(std::string(k.area) + "Path" + std::to_string(i + 1)));
+      }
+    }
+    for (int i = 0; i < 300; ++i) app->Frame(1.0f / 60);  // all at their posts
+    engine::GameObject* decoy = s.CreateObject("Decoy");
+    decoy->transform().SetPosition({0, 400, 3000});
+    engine::GameObject* held = s.CreateObject("Held", &decoy->transform());
+    engine::GameObject* rocket = s.FindPath("Areas/RocketMen/RocketMan/Model/Torso/Weapon/Rocket");
+    engine::GameObject* copy = s.Instantiate(*rocket, {0, 20, 60}, engine::Quat(1, 0, 0, 0));
+    copy->GetComponent<Missile>()->setTargetObject(held);
+    for (int i = 0; i < 10; ++i) app->Frame(1.0f / 60);
+  }
+  ~Camp() {
+    app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+};
+
+void BM_OutpostFrame(benchmark::State& state) {
+  Camp c;
+  int armed = 0;
+  for (Enemy* e : engine::SceneManager::activeScene().FindObjectsOfType<Enemy>())
+    if (dynamic_cast<EnemyWithGun*>(e) || dynamic_cast<EnemyWithBazzuka*>(e)) ++armed;
+  for (auto _ : state) c.app->Frame(1.0f / 60);
+  int flying = 0;
+  for (Missile* m : engine::SceneManager::activeScene().FindObjectsOfType<Missile>())
+    if (m->targetEnemy) ++flying;
+  state.counters["armed"] = armed;
+  state.counters["rockets_at_end"] = flying;
+  state.counters["over"] = GameConstants::isGameOver;
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_OutpostFrame)->Unit(benchmark::kMicrosecond);
 
 // Building Level1's ground (its fields as the scene file gives them), the larger part of
 // start-up's work.

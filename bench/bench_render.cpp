@@ -29,6 +29,7 @@
 #include <memory>
 #include <random>
 
+#include "BareWindow.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -44,8 +45,6 @@
 
 namespace {
 
-std::string g_self;
-
 // A data folder of the run's own, removed afterwards.
 struct TempDir {
   std::filesystem::path p;
@@ -58,41 +57,6 @@ struct TempDir {
     std::filesystem::remove_all(p, ec);
   }
   const std::filesystem::path& path() const { return p; }
-};
-
-// A window with a context and nothing else: the floor every frame stands on.
-struct BareWindow {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  bool Open() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) return false;
-    context = SDL_GL_CreateContext(window);
-    if (!context) return false;
-    SDL_GL_MakeCurrent(window, context);
-    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    return true;
-  }
-  void Frame() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    glClearColor(0.2f, 0.3f, 0.4f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
-  }
-  ~BareWindow() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
 };
 
 void BM_BareFrame(benchmark::State& state) {
@@ -213,7 +177,7 @@ double TimeProcess(const std::vector<std::string>& args) {
 }
 
 void BM_StartupBareWindow(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(TimeProcess({g_self, "--bare-window-once"}));
+  for (auto _ : state) state.SetIterationTime(TimeProcess({TALLGRASS_BARE}));
 }
 
 void BM_StartupShowcase(benchmark::State& state) {
@@ -329,7 +293,7 @@ double PeakMiB(const std::vector<std::string>& args) {
 
 void BM_PeakMemoryBareWindow(benchmark::State& state) {
   double peak = 0;
-  for (auto _ : state) peak = PeakMiB({g_self, "--bare-window-once"});
+  for (auto _ : state) peak = PeakMiB({TALLGRASS_BARE});
   state.counters["MiB"] = peak;
 }
 // The first mission in the window from start to results, as a player meets it.
@@ -407,13 +371,6 @@ int WriteShots(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_self = argv[0];
-  if (argc > 1 && std::strcmp(argv[1], "--bare-window-once") == 0) {
-    BareWindow w;
-    if (!w.Open()) return 1;
-    w.Frame();
-    return 0;
-  }
   const bool shots = argc > 2 && std::strcmp(argv[1], "--shots") == 0;
   std::unique_ptr<support::Xvfb> server;
   const char* display = std::getenv("DISPLAY");

@@ -22,12 +22,13 @@ class MenuAutoPlayer final : public engine::System {
   static std::string ShownPanel();
   // The last line printed (empty before).
   const std::string& result() const { return result_; }
+  // Where a world-space control is on the screen (pixels, origin bottom left), through the
+  // camera tagged "HUDCamera"; false when there is none.
+  static bool ScreenPointOf(const engine::GameObject& control, engine::Vec2& out);
 
  private:
   enum class Step { ToMenu, ToLevels, ToMission, Playing, Report, Done };
   void Tap(engine::Vec2 at);
-  // Where a world-space control is on the screen, through the menu camera.
-  static bool ScreenPointOf(const engine::GameObject& control, engine::Vec2& out);
   void Finish(const std::string& line);
 
   Step step_ = Step::ToMenu;

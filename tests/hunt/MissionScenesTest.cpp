@@ -86,24 +86,28 @@ TEST_P(MissionScene, LoadsQuietlyWithTheObjectivesAnimalsAndHurdles) {
     // Headshots need a head to aim at.
     bool head = false;
     for (engine::Collider* c : a->enemy_template->GetComponentsInChildren<engine::Collider>(true))
-      head = head || (c->gameObject().name == "DeerHeadCollider" && c->gameObject().CompareTag("DeerCollider"));
+      head = head || (c->gameObject().name == "DeerHeadCollider" &&
+                      c->gameObject().CompareTag("DeerCollider"));
     EXPECT_TRUE(head) << "Level" << n;
   }
   for (Enemy* e : h.scene().FindObjectsOfType<Enemy>(true))
-    EXPECT_EQ(e->gameObject().name.rfind(root, 0), 0u) << "Level" << n << ": " << e->gameObject().name;
+    EXPECT_EQ(e->gameObject().name.rfind(root, 0), 0u)
+        << "Level" << n << ": " << e->gameObject().name;
 
   // On the jump missions every lane crosses hurdles over and over.
   if (LevelSelectionTable::jumpKill[row] > 0) {
     std::vector<engine::Vec3> hurdles;
     for (engine::GameObject* g : h.scene().AllObjects())
-      if (g->name.rfind("Hurdle", 0) == 0 && g->GetComponent<engine::Collider>()) hurdles.push_back(g->transform().position());
+      if (g->name.rfind("Hurdle", 0) == 0 && g->GetComponent<engine::Collider>())
+        hurdles.push_back(g->transform().position());
     for (Area* a : areas)
       for (const auto& path : a->paths) {
         auto* tp = path->GetComponent<engine::TweenPath>();
         ASSERT_NE(tp, nullptr);
         const std::vector<engine::Vec3> line = tp->Points();
-        const auto crossings = std::count_if(hurdles.begin(), hurdles.end(),
-                                             [&](const engine::Vec3& p) { return DistanceToPath(p, line) < 1.0f; });
+        const auto crossings =
+            std::count_if(hurdles.begin(), hurdles.end(),
+                          [&](const engine::Vec3& p) { return DistanceToPath(p, line) < 1.0f; });
         EXPECT_GE(crossings, 4) << "Level" << n << ", " << path->name;
       }
   }

@@ -1,9 +1,12 @@
 #include "support/Player.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/GuiTexture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/MenuAutoPlayer.h"
 
 namespace support {
 
@@ -11,7 +14,10 @@ engine::Vec2 Player::CenterOf(const std::string& path) {
   engine::GameObject& g = h_.Object(path);
   if (auto* rt = g.GetComponent<engine::RectTransform>()) return rt->screenRect().center();
   if (auto* gui = g.GetComponent<engine::GuiTexture>()) return gui->pixelInset.center();
-  ADD_FAILURE() << path << " is not a UI control (no RectTransform or GuiTexture)";
+  // A world-space menu control: where the menu camera shows it.
+  engine::Vec2 at;
+  if (g.GetComponent<engine::SpriteRenderer>() && MenuAutoPlayer::ScreenPointOf(g, at)) return at;
+  ADD_FAILURE() << path << " is not a UI control (no RectTransform, GuiTexture or sprite under a HUDCamera)";
   return {0, 0};
 }
 
@@ -91,9 +97,11 @@ void Player::Scroll(float notches) {
 }
 
 std::string Player::TextOf(const std::string& path) {
-  auto* t = h_.Object(path).GetComponent<engine::Text>();
+  engine::GameObject& g = h_.Object(path);
+  if (auto* mesh = g.GetComponent<engine::TextMesh>()) return mesh->text;
+  auto* t = g.GetComponent<engine::Text>();
   if (!t) {
-    ADD_FAILURE() << path << " has no Text";
+    ADD_FAILURE() << path << " has no Text or TextMesh";
     return {};
   }
   return t->text;

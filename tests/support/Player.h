@@ -19,8 +19,8 @@ class Player {
  public:
   explicit Player(Harness& h) : h_(h) {}
 
-  // The screen centre of a UI control (RectTransform) or legacy GUI texture; fails the test
-  // when the object has neither.
+  // The screen centre of a UI control (RectTransform), legacy GUI texture or world-space menu
+  // sprite (through the HUDCamera); fails the test when the object is none of these.
   engine::Vec2 CenterOf(const std::string& path);
 
   // A finger goes down on, or lifts over, a control: one frame each.
@@ -48,7 +48,7 @@ class Player {
   // Wheel notches in one frame (positive: away from the player).
   void Scroll(float notches);
 
-  // A Text widget's text; fails the test when the object has no Text.
+  // A Text widget's or world text's text; fails the test when the object has neither.
   std::string TextOf(const std::string& path);
   // Active in the hierarchy (what the player can see of it).
   bool Visible(const std::string& path);

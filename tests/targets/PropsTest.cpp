@@ -6,8 +6,13 @@
 #include "engine/core/Binding.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Runtime.h"
+#include "engine/fps/Weapon.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Explosion.h"
+#include "engine/physics/RaycastHit.h"
 #include "support/Harness.h"
 #include "targets/OilTank.h"
+#include "targets/ShootableProp.h"
 #include "targets/VaroCharacterDamage.h"
 #include "targets/Vehicle.h"
 
@@ -33,6 +38,41 @@ TEST(PropsTest, TheOilTankGivesWayOnTheThirdHitAndThePickupOnTheFifth) {
   EXPECT_EQ(tankSays, (std::vector<bool>{false, false, true, false, false, false}));
   EXPECT_EQ(pickupSays, (std::vector<bool>{false, false, false, false, true, false}));
   EXPECT_EQ(tank.damage, 6);
+}
+
+// The rifle's shots reach the props as the weapon reports them; the third at the tank and the
+// fifth at the pickup blow them up, further shots do nothing more.
+TEST(PropsTest, ShotPropsBlowUpWhenTheyGiveWay) {
+  support::Harness h;
+  h.LoadScene("Outpost");
+  h.Step();
+  auto blasts = [&] {
+    int n = 0;
+    for (engine::Explosion* e : h.scene().FindObjectsOfType<engine::Explosion>())
+      if (!e->transform().parent()) ++n;
+    return n;
+  };
+  auto shoot = [&](const char* path, int shots) {
+    engine::RaycastHit hit;
+    hit.collider = h.Object(path).GetComponent<engine::Collider>();
+    for (int i = 0; i < shots; ++i) engine::Weapon::OnShotHit.Raise(hit);
+    h.Step();
+  };
+  shoot("Camp/OilTank1", 2);
+  shoot("Camp/Pickup", 4);
+  EXPECT_TRUE(h.Object("Camp/OilTank1/Intact").activeSelf());
+  EXPECT_EQ(blasts(), 0);
+  shoot("Camp/OilTank1", 1);
+  EXPECT_FALSE(h.Object("Camp/OilTank1/Intact").activeSelf());
+  EXPECT_TRUE(h.Object("Camp/OilTank1/Wreck").activeSelf());
+  EXPECT_TRUE(h.Object("Camp/OilTank2/Intact").activeSelf());  // its neighbour stands
+  EXPECT_EQ(blasts(), 1);
+  shoot("Camp/Pickup", 1);
+  shoot("Camp/OilTank1", 3);
+  EXPECT_TRUE(h.Object("Camp/Pickup/Wreck").activeSelf());
+  EXPECT_EQ(blasts(), 2);
+  h.StepSeconds(4.5);
+  EXPECT_EQ(blasts(), 0);
 }
 
 TEST(PropsTest, TheDamageReceiverDiesOnceAtZeroAndIsGoneFiveSecondsLater) {

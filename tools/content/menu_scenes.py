@@ -87,7 +87,7 @@ class Node:
     return n
 
   # Stops presses reaching what is behind a dialog, and darkens it.
-  def blocker(self, order, alpha=0.55):
+  def blocker(self, order, alpha=0.68):
     n = self.sprite("Dim", 'Images/UI/White', (1400, 800), color=[0.03, 0.04, 0.02, alpha], order=order, z=0.01)
     n.add({"type": "BoxCollider", "size": [0.08, 0.08, 0.002]})
     return n
@@ -179,17 +179,17 @@ def dialog(parent, name, title, body, size=(560, 300), order=40, active=False, t
   d.blocker(order)
   d.panel("Panel", size, (0, 0), order=order + 1, z=0.0)
   d.text("Title", title, 44, (0, size[1] / 2 - 58), color=GOLD, order=order + 2)
-  d.text("Body", body, 26, (0, size[1] / 2 - 128), color=INK, order=order + 2, outline=False, bold=False)
+  d.text("Body", body, 26, (0, size[1] / 2 - 128), color=CREAM, order=order + 2, outline=False, bold=False)
   return d
 
 
 def main_panel(menu):
   panel = menu.group("MainMenu", active=False)
   content = panel.group("Content")
-  content.text("Title", "TALLGRASS", 100, (0, 206), color=GOLD, order=5)
-  content.text("Tagline", "hunting season on the savanna", 26, (0, 148), color=CREAM, order=5, bold=False)
+  content.text("Title", "TALLGRASS", 100, (0, 200), color=GOLD, order=5)
+  content.text("Tagline", "hunting season on the savanna", 26, (0, 144), color=CREAM, order=5, bold=False)
   hud = panel.group("ScoreHUD")
-  counters(hud, "Counters", (270, 290))
+  counters(hud, "Counters", (270, 278))
   buttons = panel.group("Buttons")
   buttons.text("GroundsLabel", "HUNTING GROUND", 22, (0, 100), color='#f0e2b6', order=5)
   slots = [("Savanna", 1, True), ("River Delta", 2, False), ("Highlands", 3, False)]
@@ -257,12 +257,12 @@ def level_panel(menu):
   strip.child(band)
   panel.sprite("StripShade", 'Images/UI/White', (1400, 236), (0, 30), color=[0.05, 0.06, 0.03, 0.45], order=1, z=0.02)
   # the mission card
-  panel.panel("Card", (600, 150), (-120, -200), order=2, color='#fff8e8f2')
-  panel.text("ObjectiveLabel", "OBJECTIVE", 20, (-390, -150), color='#8a6a2c', order=4, outline=False, anchor="MiddleLeft", align="left")
-  panel.text("Objective", "", 34, (-390, -196), color=INK, order=4, outline=False, anchor="MiddleLeft", align="left")
-  panel.text("RewardLabel", "REWARD", 20, (-390, -248), color='#8a6a2c', order=4, outline=False, anchor="MiddleLeft", align="left")
+  panel.panel("Card", (640, 150), (-100, -200), order=2, color='#1c1a14e0')
+  panel.text("ObjectiveLabel", "OBJECTIVE", 20, (-390, -150), color='#d9b866', order=4, outline=False, anchor="MiddleLeft", align="left")
+  panel.text("Objective", "", 28, (-390, -196), color=CREAM, order=4, outline=False, anchor="MiddleLeft", align="left")
+  panel.text("RewardLabel", "REWARD", 20, (-390, -248), color='#d9b866', order=4, outline=False, anchor="MiddleLeft", align="left")
   panel.sprite("RewardCoin", 'Images/Icons/Coin', (34, 34), (-276, -248), order=4)
-  panel.text("Reward", "", 30, (-252, -249), color='#9a6a00', order=4, outline=False, anchor="MiddleLeft", align="left")
+  panel.text("Reward", "", 30, (-252, -249), color=GOLD, order=4, outline=False, anchor="MiddleLeft", align="left")
   panel.button("PlayButton", "PLAY", [call(LEVELS, "LevelSelection.playButton_OnClickListener")], (250, 96), (330, -200),
                pressed='Images/UI/ButtonPressed', label_size=44, icon='Images/Icons/Play')
   panel.button("BackButton", "BACK", [call(LEVELS, "LevelSelection.BackButton_OnClickListener")], (150, 60), (-390, 266),
@@ -333,7 +333,7 @@ def rifle_model(name):
               part("Suppressor", "cylinder", "#3a3d41", (0, 0.03, 0.78 * L), (0.06, 0.16 * L, 0.06), rot=(90, 0, 0)),
               part("Magazine", "cube", metal, (0, -0.1, 0.08 * L), (0.05, 0.1, 0.1))]
   # Shown side-on, barrel to the right, turning on the stand.
-  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.42, 0], "scale": [1.6, 1.6, 1.6]},
+  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.45, 0], "scale": [1.15, 1.15, 1.15]},
           "components": [{"type": "WeaponRotation"}],
           "children": [{"name": "Model", "layer": MODELS, "transform": {"rotation": [0, 90, 0]}, "children": parts}]}
 
@@ -347,12 +347,12 @@ def store_panel(menu):
   # the display: the rifles turn on a stand seen by their own camera, behind the controls
   # Seen from the left of the stand, so the rifle sits right of the middle of the screen.
   panel.o.setdefault("children", []).append(camera("StoreCamera", None, 1, [MODELS], "depthOnly", ortho=False,
-                                                   pos=(-0.45, 0.75, -4.2), rot=(6, 0, 0), fov=24))
+                                                   pos=(-0.42, 0.8, -4.6), rot=(5, 0, 0), fov=24))
   display = {"name": "Display", "layer": MODELS, "children": [
     {"name": "Stand", "layer": MODELS, "children": [
-      {"name": "Plinth", "layer": MODELS, "transform": {"position": [0, 0.05, 0], "scale": [1.3, 0.1, 1.3]},
+      {"name": "Plinth", "layer": MODELS, "transform": {"position": [0, 0.05, 0], "scale": [0.9, 0.1, 0.9]},
        "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#6b5a45", "lit": True}]},
-      {"name": "Top", "layer": MODELS, "transform": {"position": [0, 0.11, 0], "scale": [1.15, 0.02, 1.15]},
+      {"name": "Top", "layer": MODELS, "transform": {"position": [0, 0.11, 0], "scale": [0.8, 0.02, 0.8]},
        "components": [{"type": "MeshRenderer", "mesh": "cylinder", "color": "#c9b48a", "lit": True}]}]},
     {"name": "Rifles", "layer": MODELS, "children": [rifle_model(r) for r in RIFLES]}]}
   panel.o.setdefault("children", []).append(display)
@@ -362,28 +362,28 @@ def store_panel(menu):
   stats = {r: [("DAMAGE", KILL_POWER[r] / 13.0), ("ZOOM", 20.0 / ZOOM[r] / (20.0 / 6)), ("MAGAZINE", SPECS[r]['mag'] / 12.0),
                ("FIRE RATE", 0.35 / SPECS[r]['tbs'])] for r in RIFLES}
   for r in RIFLES:
-    card = bars.group(r + "Bars", (-300, 40), active=False)
-    card.panel("Card", (300, 250), order=2, color='#1c1a14e0')
+    card = bars.group(r + "Bars", (-330, 50), active=False)
+    card.panel("Card", (280, 250), order=2, color='#1c1a14e0')
     card.text("Name", r.upper(), 40, (0, 88), color=GOLD, order=4)
     card.text("Price", "OWNED FROM THE START" if r == 'Rifle' else f"PRICE  {PRICE[r]:,}", 18, (0, 52), color=CREAM, order=4, outline=False)
     for i, (label, v) in enumerate(stats[r]):
       y = 10 - i * 40
-      card.text(label, label, 16, (-130, y + 12), color='#cfc3a0', order=4, anchor="MiddleLeft", align="left", outline=False)
-      card.sprite(label + "Track", 'Images/UI/White', (260, 10), (0, y - 6), color='#ffffff30', order=3)
-      w = max(8, 260 * min(1.0, v))
-      card.sprite(label + "Fill", 'Images/UI/White', (w, 10), (-130 + w / 2, y - 6), color='#8fc24a', order=4)
+      card.text(label, label, 16, (-115, y + 12), color='#cfc3a0', order=4, anchor="MiddleLeft", align="left", outline=False)
+      card.sprite(label + "Track", 'Images/UI/White', (230, 10), (0, y - 6), color='#ffffff30', order=3)
+      w = max(8, 230 * min(1.0, v))
+      card.sprite(label + "Fill", 'Images/UI/White', (w, 10), (-115 + w / 2, y - 6), color='#8fc24a', order=4)
   tags = [call(STORE, "WeaponSelectionScript.WeaponSelectionButton_OnClick", i) for i in range(5)]
   tabs = panel.group("Tabs")
   for i, r in enumerate(RIFLES):
     tabs.button(r + "Tab", r, [tags[i]], (150, 48), (-300 + i * 160, -286), tex='Images/UI/Button', label_size=22, order=10,
                 multires=False, tag=None)
-  prev = panel.button("PreviousButton", "", [call(STORE, "WeaponSelectionScript.previousButton_OnClickListener")], (70, 70), (-100, 40),
+  prev = panel.button("PreviousButton", "", [call(STORE, "WeaponSelectionScript.previousButton_OnClickListener")], (70, 70), (-120, 40),
                       tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
   prev.o["children"][-1]["transform"]["rotation"] = [0, 0, 180]
-  panel.button("NextButton", "", [call(STORE, "WeaponSelectionScript.nextButton_OnClickListener")], (70, 70), (400, 40),
+  panel.button("NextButton", "", [call(STORE, "WeaponSelectionScript.nextButton_OnClickListener")], (70, 70), (380, 40),
                tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
   hands = panel.group("Hands")
-  hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (320, 40), order=12, active=False).drift((0.31, 0.04, 0), 0.6)
+  hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
   hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
   panel.sprite("Locked", 'Images/Icons/Lock', (110, 110), (150, 60), order=12, active=False)
   panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
@@ -397,9 +397,9 @@ def store_panel(menu):
   equipped.text("Label", "EQUIPPED", 30, color='#d8f5a8', order=11)
   panel.button("EquipButton", "EQUIP", [call(STORE, "WeaponSelectionScript.EquipButton_OnClick")], (230, 72), (150, -190),
                pressed='Images/UI/ButtonPressed', order=10, tag=None, multires=False, active=False)
-  panel.button("VideoButton", "+200", [call(STORE, "WeaponSelectionScript.video_OnClickListener")], (180, 64), (400, -110),
+  panel.button("VideoButton", "+200", [call(STORE, "WeaponSelectionScript.video_OnClickListener")], (200, 64), (-330, -140),
                tex='Images/UI/ButtonRed', icon='Images/Icons/Play', order=10, tag=None, label_size=28)
-  panel.text("VideoLabel", "WATCH A VIDEO", 16, (400, -62), color=CREAM, order=6)
+  panel.text("VideoLabel", "WATCH A VIDEO", 16, (-330, -94), color=CREAM, order=6)
   panel.button("DoneButton", "DONE", [call(STORE, "WeaponSelectionScript.playButton_OnClickListener")], (150, 60), (400, -190),
                pressed='Images/UI/ButtonPressed', order=10, tag=None, label_size=26)
   select = panel.group("Select", active=False)
@@ -473,9 +473,9 @@ def dialogs_canvas():
   pages = [("FacebookButton", "FACEBOOK", "facebookButtonClicked"), ("TwitterButton", "TWITTER", "twitterButtonClicked"),
            ("GPlusButton", "GOOGLE+", "gPlusButtonClicked"), ("YoutubeButton", "YOUTUBE", "youtubeButtonClicked")]
   about = ui("About", [stretch(), {"type": "aboutUsScript", "mainMenuData": MAIN + "/Buttons", "scoreHUDData": MAIN + "/ScoreHUD",
-                                    "audio_button": P("ButtonSound")}], ui_panel((760, 500), "ABOUT"), active=False)
+                                    "audio_button": P("ButtonSound")}], ui_panel((760, 440), "ABOUT"), active=False)
   body = about["children"][1]["children"]
-  body.append(ui("Blurb", [at((680, 60), (0, 140)), label("Tallgrass: twenty-five hunts across the savanna. Made with care by a small team.", 22, "#2a2116", bold=False, outline=False)]))
+  body.append(ui("Blurb", [at((680, 40), (0, 118)), label("Twenty-five hunts across the savanna, five rifles, one steady hand.", 22, CREAM, bold=False, outline=False)]))
   body += [ui_button(n, t, A, "aboutUsScript." + op, (160, 60), (-255 + i * 170, 70), text_size=22) for i, (n, t, op) in enumerate(pages)]
   body.append(ui("MoreLabel", [at((680, 30), (0, 10)), label("MORE FROM US", 22, "#8a6a2c", outline=False)]))
   body += [ui_button(f"Promotion{i + 1}", f"GAME {i + 1}", A, f"aboutUsScript.promotionButton{i + 1}Clicked", (120, 56), (-270 + i * 135, -40),

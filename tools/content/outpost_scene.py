@@ -9,8 +9,7 @@ the health bars the hunt controller hides one by one as the player is wounded, a
 of the view when a rocket lands (the rocket template's hunt controller is the Rifle's).
 
     python3 tools/content/outpost_scene.py            # assets/scenes/Outpost.json
-    python3 tools/content/outpost_scene.py --bench    # 6 poachers at once, rockets in the air
-    python3 tools/content/outpost_scene.py --cam x,y,z,pitch,yaw --out F   # a still camera
+    python3 tools/content/outpost_scene.py --begin --cam=x,y,z,pitch,yaw --out F   # for stills
 """
 import argparse
 import json
@@ -21,9 +20,9 @@ from prefab_kit import obj, write
 
 ap = argparse.ArgumentParser()
 ap.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2] / "assets" / "scenes" / "Outpost.json"))
-ap.add_argument("--bench", action="store_true", help="all six poachers in the first wave")
 ap.add_argument("--cam", default=None, help="x,y,z,pitch,yaw of a still camera drawn over the player's view")
 ap.add_argument("--begin", action="store_true", help="the hunt begins by itself (for stills without a player)")
+ap.add_argument("--chase", action="store_true", help="each rocket's camera follows it from behind, over everything")
 args = ap.parse_args()
 
 rnd = random.Random(11)
@@ -144,12 +143,15 @@ rocket_paths = [
     [(17, CAMP_Z + 4), (24, CAMP_Z + 1), (28, CAMP_Z - 12)],
 ]
 shake = {"Model/Torso/Weapon/Rocket": {"components": {"Missile": {"player": "Hunt/PlayerRig/View/Rifle"}}}}
-first = (1, 1.5) if args.bench else (4, 8)
+if args.chase:
+    shake["Model/Torso/Weapon/Rocket/RocketCamera"] = {
+        "active": True, "transform": {"position": [1.4, 0.9, -4.5], "rotation": [8, -14, 0]},
+        "components": {"Camera": {"depth": 30, "fieldOfView": 55}}}
 areas = [
     area("Riflemen", 0, "Poachers/Rifleman", "Rifleman", (0, CAMP_Z + 6), rifle_paths,
-         4, 4 if args.bench else 2, *first),
+         4, 2, 4, 8),
     area("RocketMen", 1, "Poachers/RocketMan", "RocketMan", (0, CAMP_Z + 8), rocket_paths,
-         2, 2 if args.bench else 1, first[0] + 4, first[1] + 6, overrides=shake),
+         2, 1, 8, 14, overrides=shake),
     area("Deer", 0, "Animals/Deer", "Deer", (-90, 130), [
         [(-90, 130), (-45, 138), (0, 132), (45, 140), (90, 134)],
         [(95, 150), (50, 146), (0, 153), (-50, 147), (-95, 155)]], 2, 2, 5, 9),

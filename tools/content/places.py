@@ -76,7 +76,7 @@ PLACES = {
                   "skyHorizonColor": [0.93, 0.84, 0.66], "skyGroundColor": [0.66, 0.56, 0.38]},
         sun={"rotation": [58, 25, 0], "color": [1.0, 0.9, 0.72], "intensity": 1.0},
         terrain={"size": [760, 760], "resolution": 150, "heightAmplitude": 9, "noiseScale": 210, "octaves": 4,
-                 "seed": 11, "flatRadius": 140, "colors": ["#8a7440", "#9c8646", "#a8904c", "#9a7c46", "#8a6e44"],
+                 "seed": 11, "flatRadius": 140, "colors": ["#86764a", "#948250", "#9c8a56", "#907c50", "#84704c"],
                  "colorNoise": 0.6},
         layers=[(["Nature/Acacia"], 34, "backdrop", (0.9, 1.5)),
                 (["Nature/Acacia"], 10, "sides", (0.9, 1.4)),
@@ -107,15 +107,17 @@ PLACES = {
     "forest": dict(
         title="Pine forest",
         settings={"ambientColor": [0.42, 0.47, 0.5], "fogMode": "linear", "fogColor": [0.6, 0.68, 0.68],
-                  "fogStart": 40, "fogEnd": 320, "skyTopColor": [0.32, 0.46, 0.64],
+                  "fogStart": 30, "fogEnd": 260, "skyTopColor": [0.42, 0.52, 0.6],
                   "skyHorizonColor": [0.7, 0.77, 0.78], "skyGroundColor": [0.3, 0.36, 0.3]},
         sun={"rotation": [30, 100, 0], "color": [0.98, 0.95, 0.86], "intensity": 0.95},
         terrain={"size": [700, 700], "resolution": 160, "heightAmplitude": 26, "noiseScale": 120, "octaves": 5,
                  "seed": 31, "flatRadius": 110, "colors": ["#3a4a26", "#4a5a2c", "#5c6a34", "#6a6240", "#58503a"],
                  "colorNoise": 0.5},
-        layers=[(["Nature/FirTree", "Nature/PineTree", "Nature/FirTree"], 80, "backdrop", (1.0, 1.7)),
-                (["Nature/FirTree", "Nature/PineTree"], 40, "sides", (0.9, 1.6)),
-                (["Nature/Log"], 8, "ground", (0.8, 1.2)),
+        # Close ranks of trees around the clearing the lanes cross.
+        backdrop=(7, 55),
+        layers=[(["Nature/FirTree", "Nature/PineTree", "Nature/FirTree"], 100, "backdrop", (1.0, 1.7)),
+                (["Nature/FirTree", "Nature/PineTree"], 50, "sides", (0.9, 1.6)),
+                (["Nature/Log"], 4, "ground", (0.8, 1.2)),
                 (["Nature/Rock"], 8, "sides", (0.8, 1.8)),
                 (["Nature/GrassTuft"], 60, "near", (1.0, 1.8)),
                 (["Nature/Bush"], 10, "ground", (0.6, 1.0))],
@@ -274,7 +276,8 @@ def props(p, m, lanes, rnd, water):
         while made < count and tries < count * 40:
             tries += 1
             if where == "backdrop":
-                d, b = rnd.uniform(far_r + 14, far_r + 150), rnd.uniform(-70, 70)
+                gap, depth = p.get("backdrop", (14, 150))
+                d, b = rnd.uniform(far_r + gap, far_r + gap + depth), rnd.uniform(-70, 70)
             elif where == "sides":
                 side = rnd.choice([-1, 1])
                 d, b = rnd.uniform(15, far_r + 40), side * rnd.uniform(max(abs(lo), abs(hi)) + 6, 85)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Builds the armed poachers (assets/prefabs/Poachers: Rifleman, RocketMan) and the camp's props
-(assets/prefabs/Props: OilTank, Vehicle, Helicopter) from the renderer's procedural shapes.
+(assets/prefabs/Props: OilTank, Vehicle, Helicopter) from the renderer's procedural shapes. The
+oil tank and the pickup count the rifle's hits and blow up when they give way (ShootableProp).
 
 A poacher is a ragdoll: every body part is a kinematic rigid body of its own with a physical
 collider, hung directly under the model so that the clips move each part and, once the parts
@@ -74,14 +75,14 @@ def smoke_trail():
              "texture": "Images/Nature/Flash"}])])
 
 
-def explosion():
+def explosion(name="Explosion"):
     """The blast at the impact: fireball, smoke and debris, with its own bang (the rocket that
-    plays the same sound is gone the same frame)."""
+    plays the same sound is gone the same frame). The shot props use it too."""
     def ps(name, **f):
         c = {"type": "ParticleSystem", "looping": False, "playOnAwake": True, "duration": 0.3, "emissionRate": 0}
         c.update(f)
         return obj(name, comps=[c])
-    return obj("Explosion", active=False, comps=[
+    return obj(name, active=False, comps=[
         {"type": "Explosion", "power": 10, "radius": 10},
         {"type": "AudioSource", "clip": "Sound/NearExplosionA", "volume": 1, "playOnAwake": True}], children=[
         ps("Fireball", bursts=[{"time": 0, "count": 45}], startLifetime=0.7, startSpeed=4, spread=180, startSize=1.6,
@@ -227,29 +228,53 @@ def poacher(name, enemy_type, weapon, idle_length, rocket_man):
 # ---------------------------------------------------------------- props
 
 
+def shootable(name, counter, collider, intact, wreck):
+    """A prop that counts the rifle's hits and, when it gives way, shows its wreck and blows up."""
+    return {"objects": [obj(name, comps=[
+        {"type": counter}, collider,
+        {"type": "ShootableProp", "intact": f"{name}/Intact", "wreck": f"{name}/Wreck", "blast": f"{name}/Blast"},
+    ], children=[obj("Intact", children=intact), obj("Wreck", active=False, children=wreck), explosion("Blast")])]}
+
+
 def oil_tank():
-    rust, band = "#8a4b22", "#3b3b36"
-    return {"objects": [obj("OilTank", comps=[{"type": "OilTank"}, capsule((0, 1.1, 0), 0.9, 2.2)], children=[
+    rust, band, burnt = "#8a4b22", "#3b3b36", "#241a14"
+    return shootable("OilTank", "OilTank", capsule((0, 1.1, 0), 0.9, 2.2), [
         part("Drum", "cylinder", (0, 1.1, 0), (1.8, 1.1, 1.8), rust),
         part("BandTop", "cylinder", (0, 1.7, 0), (1.84, 0.06, 1.84), band),
         part("BandLow", "cylinder", (0, 0.5, 0), (1.84, 0.06, 1.84), band),
         part("Lid", "cylinder", (0, 2.22, 0), (1.5, 0.03, 1.5), "#6e3a1a"),
         part("Warning", "cube", (0, 1.1, 0.91), (0.6, 0.6, 0.02), "#e2b21c", rot=(0, 0, 45)),
-    ])]}
+    ], [
+        part("Burst", "cylinder", (0, 0.6, 0), (1.9, 0.6, 1.9), burnt, rot=(6, 0, 4)),
+        part("Petal1", "cube", (0.7, 1.3, 0.2), (0.1, 0.9, 0.9), burnt, rot=(0, 20, -35)),
+        part("Petal2", "cube", (-0.6, 1.2, -0.3), (0.1, 0.8, 0.9), burnt, rot=(0, -30, 40)),
+        obj("Fire", (0, 1.3, 0), rot=(-90, 0, 0), comps=[
+            {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "emissionRate": 30,
+             "startLifetime": 0.9, "startSpeed": 1.5, "spread": 20, "startSize": 1.1, "additive": True,
+             "startColor": [1, 0.55, 0.2, 1], "colorOverLife": [[1, 0.8, 0.4, 1], [0.8, 0.2, 0.05, 0]], "texture": "Images/Nature/Flash"}]),
+    ])
 
 
 def vehicle():
-    paint, dark = "#6d7a4a", "#1c1c1c"
-    wheels = [part(f"Wheel{i}", "cylinder", (1.0 * sx, 0.45, 1.4 * sz), (0.9, 0.2, 0.9), dark, rot=(0, 0, 90))
-              for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))]
-    return {"objects": [obj("Vehicle", comps=[{"type": "Vehicle"}, box((0, 1.1, 0), (2.1, 1.6, 4.6))], children=[
+    paint, dark, burnt = "#6d7a4a", "#1c1c1c", "#2a2622"
+    wheels = lambda color: [part(f"Wheel{i}", "cylinder", (1.0 * sx, 0.45, 1.4 * sz), (0.9, 0.2, 0.9), color, rot=(0, 0, 90))
+                            for i, (sx, sz) in enumerate(((-1, 1), (1, 1), (-1, -1), (1, -1)))]
+    return shootable("Vehicle", "Vehicle", box((0, 1.1, 0), (2.1, 1.6, 4.6)), [
         part("Chassis", "cube", (0, 0.85, 0), (2.1, 0.5, 4.6), paint),
         part("Cab", "cube", (0, 1.55, 0.75), (1.9, 0.95, 1.6), paint),
         part("Windscreen", "cube", (0, 1.65, 1.56), (1.7, 0.6, 0.04), "#7fa3b5"),
         part("Bed", "cube", (0, 1.2, -1.2), (2.0, 0.3, 2.1), "#5a6340"),
         part("Bar", "cylinder", (0, 1.75, -0.2), (0.08, 0.95, 0.08), dark, rot=(0, 0, 90)),
         part("Spare", "cylinder", (0, 1.5, -2.35), (0.8, 0.15, 0.8), dark, rot=(90, 0, 0)),
-    ] + wheels)]}
+    ] + wheels(dark), [
+        part("Chassis", "cube", (0, 0.6, 0), (2.1, 0.5, 4.6), burnt, rot=(0, 0, 3)),
+        part("Cab", "cube", (0, 1.25, 0.75), (1.9, 0.8, 1.6), burnt, rot=(4, 0, 3)),
+        part("Bed", "cube", (0, 0.95, -1.2), (2.0, 0.3, 2.1), burnt),
+        obj("Smoke", (0, 1.8, 0.6), rot=(-90, 0, 0), comps=[
+            {"type": "ParticleSystem", "looping": True, "playOnAwake": True, "duration": 1, "emissionRate": 10,
+             "startLifetime": 5, "startSpeed": 1.2, "spread": 12, "startSize": 1.8, "sizeOverLife": [0.6, 3],
+             "startColor": [0.15, 0.14, 0.13, 0.6], "colorOverLife": [[1, 1, 1, 0.6], [1, 1, 1, 0]], "texture": "Images/Nature/Smoke"}]),
+    ] + wheels("#111111"))
 
 
 def helicopter():

@@ -14,8 +14,7 @@ namespace {
 
 // Lighting and fog are worked out per vertex: our shapes are small and flat-shaded enough
 // that it does not show, and a software rasteriser spends its time per pixel.
-const char* kMainVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kMainVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
@@ -63,6 +62,25 @@ void main() {
     else { float k = uFogParams.z * d; vFog = exp(-k * k); }
   }
   gl_Position = uViewProjection * world;
+#ifdef SOLID
+  // The solid pipeline has no discard: a fully transparent instance is left out here instead
+  // (outside the view volume), as the main pipeline's discard would leave out its pixels.
+  if (vColor.a < 0.002) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+#endif
+}
+)";
+
+// Untextured opaque surfaces (the ground, the sky, trees, rocks: most pixels) have a pipeline
+// of their own without discard, so that the rasteriser tests depth before shading and hidden
+// pixels (the sky behind the hills) cost next to nothing.
+const char* kSolidFragment = R"(#version 330 core
+in vec4 vColor;
+in vec3 vLight;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 oColor;
+void main() {
+  oColor = vec4(mix(uFogColor, vColor.rgb * vLight, vFog), vColor.a);
 }
 )";
 
@@ -89,9 +107,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
+GLuint Compile(GLenum type, const char* source, std::string& error, const char* prefix = "") {
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[2] = {prefix, source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -105,8 +124,8 @@ GLuint Compile(GLenum type, const char* source, std::string& error) {
   return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-  const GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* vsPrefix, const char* fs, std::string& error) {
+  const GLuint v = Compile(GL_VERTEX_SHADER, vs, error, vsPrefix);
   if (!v) return 0;
   const GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
   if (!f) {
@@ -188,20 +207,30 @@ void InstanceAttributes(std::size_t first) {
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(base + offsetof(InstanceData, uvTransform)));
 }
+// Plain colour (most of the world) skips the texture fetch altogether.
+bool Textured(const Texture* texture) {
+  return texture && texture != Texture::White().get();
+}
 }  // namespace
 
 struct GlDevice::State {
-  GLuint program = 0;
+  enum { kMain, kSolid };
+  struct Program {
+    GLuint id = 0;
+    struct {
+      GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection,
+          lightColor, ambient, fogColor, fogMode, fogParams, textured;
+    } u{};
+    bool textured = false;
+  };
+  Program programs[2];
+  int active = kMain;
+  Program& program() { return programs[active]; }
   GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
   std::size_t instanceCapacity = 0, dynamicVertexCapacity = 0, dynamicIndexCapacity = 0;
-  struct {
-    GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection, lightColor,
-        ambient, fogColor, fogMode, fogParams, textured;
-  } u{};
   std::unordered_map<GLuint, bool> wrap;  // texture -> repeat
   Rect2 viewport{0, 0, 0, 0};
   std::uint32_t context = 0;
-  bool textured = false;
   bool haveState = false;
   DrawState current;
 };
@@ -221,26 +250,34 @@ bool GlDevice::Init() {
                epoxy_gl_version() % 10);
     return false;
   }
-  std::string error;
-  s_->program = Link(kMainVertex, kMainFragment, error);
-  if (!s_->program) {
-    Log::Write("renderer: the main shader does not build: ", error);
-    return false;
+  const char* sources[2][2] = {{"#version 330 core\n", kMainFragment},
+                               {"#version 330 core\n#define SOLID\n", kSolidFragment}};
+  for (int i = 0; i < 2; ++i) {
+    std::string error;
+    State::Program& prog = s_->programs[i];
+    prog.id = Link(kMainVertex, sources[i][0], sources[i][1], error);
+    if (!prog.id) {
+      Log::Write("renderer: the main shader does not build: ", error);
+      return false;
+    }
+    const GLuint p = prog.id;
+    prog.u = {glGetUniformLocation(p, "uViewProjection"),
+              glGetUniformLocation(p, "uTexture"),
+              glGetUniformLocation(p, "uLit"),
+              glGetUniformLocation(p, "uFog"),
+              glGetUniformLocation(p, "uAlphaClip"),
+              glGetUniformLocation(p, "uCameraPosition"),
+              glGetUniformLocation(p, "uLightDirection"),
+              glGetUniformLocation(p, "uLightColor"),
+              glGetUniformLocation(p, "uAmbient"),
+              glGetUniformLocation(p, "uFogColor"),
+              glGetUniformLocation(p, "uFogMode"),
+              glGetUniformLocation(p, "uFogParams"),
+              glGetUniformLocation(p, "uTextured")};
+    glUseProgram(p);
+    glUniform1i(prog.u.texture, 0);
+    glUniform1i(prog.u.textured, 0);
   }
-  const GLuint p = s_->program;
-  s_->u = {glGetUniformLocation(p, "uViewProjection"),
-           glGetUniformLocation(p, "uTexture"),
-           glGetUniformLocation(p, "uLit"),
-           glGetUniformLocation(p, "uFog"),
-           glGetUniformLocation(p, "uAlphaClip"),
-           glGetUniformLocation(p, "uCameraPosition"),
-           glGetUniformLocation(p, "uLightDirection"),
-           glGetUniformLocation(p, "uLightColor"),
-           glGetUniformLocation(p, "uAmbient"),
-           glGetUniformLocation(p, "uFogColor"),
-           glGetUniformLocation(p, "uFogMode"),
-           glGetUniformLocation(p, "uFogParams"),
-           glGetUniformLocation(p, "uTextured")};
   glGenBuffers(1, &s_->instanceBuffer);
   glGenBuffers(1, &s_->identityInstance);
   glGenVertexArrays(1, &s_->dynamicVao);
@@ -267,15 +304,14 @@ bool GlDevice::Init() {
   glFrontFace(GL_CW);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(s_->program);
-  glUniform1i(s_->u.texture, 0);
-  glUniform1i(s_->u.textured, 0);
+  glUseProgram(s_->programs[State::kMain].id);
+  s_->active = State::kMain;
   return true;
 }
 
 GlDevice::~GlDevice() {
   if (!s_) return;
-  glDeleteProgram(s_->program);
+  for (const State::Program& p : s_->programs) glDeleteProgram(p.id);
   glDeleteBuffers(1, &s_->instanceBuffer);
   glDeleteBuffers(1, &s_->dynamicVbo);
   glDeleteBuffers(1, &s_->dynamicIbo);
@@ -339,15 +375,25 @@ void GlDevice::Clear(bool color, const Color& c, bool depth) {
 }
 
 void GlDevice::SetView(const ViewUniforms& v) {
-  glUseProgram(s_->program);
-  glUniformMatrix4fv(s_->u.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
-  glUniform3fv(s_->u.cameraPosition, 1, &v.cameraPosition[0]);
-  glUniform3fv(s_->u.lightDirection, 1, &v.lightDirection[0]);
-  glUniform3fv(s_->u.lightColor, 1, &v.lightColor[0]);
-  glUniform3fv(s_->u.ambient, 1, &v.ambient[0]);
-  glUniform3fv(s_->u.fogColor, 1, &v.fogColor[0]);
-  glUniform1i(s_->u.fogMode, v.fogMode);
-  glUniform3f(s_->u.fogParams, v.fogStart, v.fogEnd, v.fogDensity);
+  for (const State::Program& p : s_->programs) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
+    glUniform3fv(p.u.cameraPosition, 1, &v.cameraPosition[0]);
+    glUniform3fv(p.u.lightDirection, 1, &v.lightDirection[0]);
+    glUniform3fv(p.u.lightColor, 1, &v.lightColor[0]);
+    glUniform3fv(p.u.ambient, 1, &v.ambient[0]);
+    glUniform3fv(p.u.fogColor, 1, &v.fogColor[0]);
+    glUniform1i(p.u.fogMode, v.fogMode);
+    glUniform3f(p.u.fogParams, v.fogStart, v.fogEnd, v.fogDensity);
+  }
+  glUseProgram(s_->program().id);
+}
+
+void GlDevice::Use(int program) {
+  if (program == s_->active) return;
+  s_->active = program;
+  glUseProgram(s_->program().id);
+  s_->haveState = false;  // the draw state's uniforms are the program's own
 }
 
 void GlDevice::Apply(const DrawState& st) {
@@ -374,20 +420,20 @@ void GlDevice::Apply(const DrawState& st) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       break;
   }
-  glUniform1i(s_->u.lit, st.lit ? 1 : 0);
-  glUniform1i(s_->u.fog, st.fog ? 1 : 0);
+  const auto& u = s_->program().u;
+  glUniform1i(u.lit, st.lit ? 1 : 0);
+  glUniform1i(u.fog, st.fog ? 1 : 0);
   // Opaque surfaces cut holes where their texture is clear (leaves); blended ones fade.
-  glUniform1f(s_->u.alphaClip, st.blend == BlendMode::Opaque ? 0.5f : 0.0f);
+  glUniform1f(u.alphaClip, st.blend == BlendMode::Opaque ? 0.5f : 0.0f);
   s_->current = st;
   s_->haveState = true;
 }
 
 void GlDevice::Bind(Texture* texture, bool repeat) {
-  // Plain colour (most of the world) skips the texture fetch altogether.
-  const bool textured = texture && texture != Texture::White().get();
-  if (textured != s_->textured) {
-    glUniform1i(s_->u.textured, textured ? 1 : 0);
-    s_->textured = textured;
+  const bool textured = Textured(texture);
+  if (textured != s_->program().textured) {
+    glUniform1i(s_->program().u.textured, textured ? 1 : 0);
+    s_->program().textured = textured;
   }
   if (!textured) return;
   Texture* t = texture;
@@ -440,7 +486,7 @@ void GlDevice::Bind(Texture* texture, bool repeat) {
 }
 
 void GlDevice::Upload(Mesh& mesh) {
-  if (mesh.gpu.context != s_->context) mesh.gpu = {0, 0, 0, 0, s_->context};
+  if (mesh.gpu.context != s_->context) mesh.gpu = {0, 0, 0, 0, s_->context, false};
   if (mesh.gpu.vao && mesh.gpu.uploaded == mesh.version) return;
   if (!mesh.gpu.vao) {
     glGenVertexArrays(1, &mesh.gpu.vao);
@@ -459,6 +505,8 @@ void GlDevice::Upload(Mesh& mesh) {
   } else {
     glBindVertexArray(mesh.gpu.vao);
   }
+  mesh.gpu.solid = std::all_of(mesh.vertices.begin(), mesh.vertices.end(),
+                               [](const Vertex& v) { return v.color.w == 255; });
   glBindBuffer(GL_ARRAY_BUFFER, mesh.gpu.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
@@ -487,6 +535,8 @@ void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, st
                         std::size_t count, std::size_t firstIndex, std::size_t indexCount) {
   if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
   Upload(mesh);
+  Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
+                                                                               : State::kMain);
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(mesh.gpu.vao);
@@ -516,6 +566,7 @@ void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
 void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
                            std::size_t count) {
   if (count == 0) return;
+  Use(State::kMain);
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(s_->dynamicVao);

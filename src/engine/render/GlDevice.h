@@ -36,6 +36,7 @@ class GlDevice final : public GpuDevice {
   struct State;
   bool Init();
   void Apply(const DrawState& state);
+  void Use(int program);  // the main or the solid pipeline
   void Bind(Texture* texture, bool repeat);
   void Upload(Mesh& mesh);
   std::unique_ptr<State> s_;

@@ -89,6 +89,7 @@ class Mesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::uint32_t uploaded = 0;
     std::uint32_t context = 0;  // the device the handles belong to
+    bool solid = false;         // every vertex fully opaque
   };
   mutable Gpu gpu;
   std::uint32_t version = 1;

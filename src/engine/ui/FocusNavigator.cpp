@@ -156,9 +156,16 @@ void FocusNavigator::Go(Move m, const std::vector<Target>& all) {
                    : m == Move::Down ? Vec2{0, -1}
                    : m == Move::Left ? Vec2{-1, 0}
                                      : Vec2{1, 0};
-  // The nearest control that way, controls straight ahead before those off to a side.
+  // The nearest control that way in the same row (or column); failing that, the nearest one
+  // that way at all, those straight ahead before those off to a side.
   const Vec2 from = focus_.rect.center();
+  const bool across = dir.x != 0;
+  auto overlaps = [&](const Rect2& r) {
+    const Rect2& f = focus_.rect;
+    return across ? r.y < f.y + f.h && f.y < r.y + r.h : r.x < f.x + f.w && f.x < r.x + r.w;
+  };
   const Target* best = nullptr;
+  bool bestInLine = false;
   float bestScore = 0;
   for (const Target& t : all) {
     if (t == focus_) continue;
@@ -166,9 +173,11 @@ void FocusNavigator::Go(Move m, const std::vector<Target>& all) {
     const float along = glm::dot(v, dir);
     if (along <= 1) continue;
     const float aside = std::abs(v.x * dir.y - v.y * dir.x);
-    const float score = along + 2.5f * aside;
-    if (!best || score < bestScore) {
+    const bool inLine = overlaps(t.rect);
+    const float score = inLine ? along : along + 2.5f * aside;
+    if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
       best = &t;
+      bestInLine = inLine;
       bestScore = score;
     }
   }
