@@ -60,7 +60,8 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
   obj("TopLeft", [fixed((0,1),(330,64),(16,-14),(0,1))], [
      obj("TimeBarBG", [stretch(), img("Images/UI/Panel", "#ffffffe6", imageType="Sliced", border=[32,32,32,32])], [
         obj("ClockIcon", [fixed((0,0.5),(40,40),(14,0),(0,0.5)), img("Images/Icons/Clock")]),
-        obj("Time", [rt((0,0),(1,1),(-70,0),(26,0)), text("0:45", 34, bold=True, align="MiddleLeft")]),
+        # Hidden until play begins: the clock writes it on its first step.
+        obj("Time", [rt((0,0),(1,1),(-70,0),(26,0)), text("", 34, bold=True, align="MiddleLeft")], active=False),
      ]),
   ]),
   obj("ObjectiveLine", [fixed((0.5,1),(560,44),(0,-18),(0.5,1)), text("", 24, "#f4ecd2", bold=True, outline=True)]),
