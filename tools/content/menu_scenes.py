@@ -374,9 +374,11 @@ def store_panel(menu):
       w = max(8, 230 * min(1.0, v))
       card.sprite(label + "Fill", 'Images/UI/White', (w, 10), (-115 + w / 2, y - 6), color='#8fc24a', order=4)
   tags = [call(STORE, "WeaponSelectionScript.WeaponSelectionButton_OnClick", i) for i in range(5)]
+  # Clear of the bottom-left corner: a return from a mission straight into the store leaves the
+  # main menu's privacy button showing there.
   tabs = panel.group("Tabs")
   for i, r in enumerate(RIFLES):
-    tabs.button(r + "Tab", r, [tags[i]], (150, 48), (-300 + i * 160, -286), tex='Images/UI/Button', label_size=22, order=10,
+    tabs.button(r + "Tab", r, [tags[i]], (132, 48), (-150 + i * 142, -286), tex='Images/UI/Button', label_size=21, order=10,
                 multires=False, tag=None)
   prev = panel.button("PreviousButton", "", [call(STORE, "WeaponSelectionScript.previousButton_OnClickListener")], (70, 70), (-120, 40),
                       tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
@@ -385,7 +387,7 @@ def store_panel(menu):
                tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
-  hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
+  hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-150, -232), order=12, active=False).drift((-0.14, -0.232, 0), 0.6)
   panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
   panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
