@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
 #include "engine/services/MoviePlayer.h"
+#include "menus/MissionLaunch.h"
 #include "menus/SceneSwitcher.h"
 #include "ui/Button.h"
 
@@ -79,7 +80,7 @@ void MenuAutoPlayer::BeginFrame() {
       engine::AdService::Instance().overlay() != engine::AdService::Overlay::None ||
       frames_ < kSettleFrames)
     return;
-  if (scene.rfind("Level", 0) == 0) {
+  if (scene.rfind("Level", 0) == 0 || scene == MissionLaunch::kOutpostScene) {
     step_ = Step::Playing;
     idle_ = 0;  // the hunt's own player has the controls
     return;
