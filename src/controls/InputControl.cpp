@@ -88,25 +88,25 @@ void InputControl::Update() {
   moveXButton = leftHold && !rightHold ? -1.0f : (rightHold && !leftHold ? 1.0f : 0.0f);
   moveYButton = forwardHold && !backHold ? 1.0f : (backHold && !forwardHold ? -1.0f : 0.0f);
 
-  moveInput_ = RadialDeadZone(
+  moveInput = RadialDeadZone(
       {Input::GetAxis("Joystick Move X"), Input::GetAxis("Joystick Move Y")}, deadzone);
-  lookInput_ = RadialDeadZone(
+  lookInput = RadialDeadZone(
       {Input::GetAxis("Joystick Look X"), Input::GetAxis("Joystick Look Y")}, deadzone);
 
-  moveX = std::clamp(moveXButton + moveInput_.x, -1.0f, 1.0f);
-  moveY = std::clamp(moveYButton + moveInput_.y, -1.0f, 1.0f);
+  moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
+  moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
 
-  lookX = Input::GetAxisRaw("Mouse X") + AccelerateInput(lookInput_.x);
-  lookY = Input::GetAxisRaw("Mouse Y") + AccelerateInput(lookInput_.y);
+  lookX = Input::GetAxisRaw("Mouse X") + AccelerateInput(lookInput.x);
+  lookY = Input::GetAxisRaw("Mouse Y") + AccelerateInput(lookInput.y);
 
   // A key or mouse "Fire" shoots once per press; the on-screen button and the trigger hold.
   fireHold = Input::GetAxisRaw("Xbox R Trigger") > 0.1f || fireHoldUI || Pressed("Fire");
   zoomHold = zooming_now;
 
-  DpadAxis(Input::GetAxisRaw("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold,
-           xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate_, xbdpRstate_);
-  DpadAxis(Input::GetAxisRaw("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold,
-           xboxDpadDownPress, xboxDpadUpPress, xbdpDstate_, xbdpUstate_);
+  DpadAxis(Input::GetAxis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold,
+           xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate, xbdpRstate);
+  DpadAxis(Input::GetAxis("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold,
+           xboxDpadDownPress, xboxDpadUpPress, xbdpDstate, xbdpUstate);
 
   mouseWheel = Input::GetAxis("Mouse Scroll Wheel");
   reloadPress = Pressed("Reload") || reloadHoldUI;

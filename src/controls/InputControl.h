@@ -66,12 +66,12 @@ class InputControl : public engine::FpsInput {
   void Start() override;
   void Update() override;
 
-  engine::Vec2 moveStick() const { return moveInput_; }
-  engine::Vec2 lookStick() const { return lookInput_; }
+  engine::Vec2 moveStick() const { return moveInput; }
+  engine::Vec2 lookStick() const { return lookInput; }
 
  private:
-  engine::Vec2 moveInput_{0, 0};
-  engine::Vec2 lookInput_{0, 0};
-  bool xbdpLstate_ = false, xbdpRstate_ = false, xbdpUstate_ = false, xbdpDstate_ = false;
+  engine::Vec2 moveInput{0, 0};
+  engine::Vec2 lookInput{0, 0};
+  bool xbdpLstate = false, xbdpRstate = false, xbdpUstate = false, xbdpDstate = false;
   engine::Ref<engine::FpsPlayer> player_;
 };

@@ -17,9 +17,9 @@ float Speed(const engine::Touch& t) {
 }  // namespace
 
 void PinchZoomScript::Start() {
-  varianceInDistances_ = 1;
-  minPinchSpeed_ = 1.5f;
-  speed_ = 1;
+  varianceInDistances = 1;
+  minPinchSpeed = 1.5f;
+  speed = 1;
 }
 
 void PinchZoomScript::Update() {
@@ -32,19 +32,19 @@ void PinchZoomScript::Update() {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
 
-  curDist_ = t0.position - t1.position;
-  prevDist_ = (t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition);
-  touchDelta_ = glm::length(curDist_) - glm::length(prevDist_);
-  speedTouch0_ = Speed(t0);
-  speedTouch1_ = Speed(t1);
-  const bool fast = speedTouch0_ > minPinchSpeed_ && speedTouch1_ > minPinchSpeed_;
+  curDist = t0.position - t1.position;
+  prevDist = (t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition);
+  touchDelta = glm::length(curDist) - glm::length(prevDist);
+  speedTouch0 = Speed(t0);
+  speedTouch1 = Speed(t1);
+  const bool fast = speedTouch0 > minPinchSpeed && speedTouch1 > minPinchSpeed;
 
-  if (cam->fieldOfView < 70 && touchDelta_ + varianceInDistances_ <= 1 && fast) {
-    cam->fieldOfView = std::clamp(cam->fieldOfView + speed_, 15.0f, 90.0f);
+  if (cam->fieldOfView < 70 && touchDelta + varianceInDistances <= 1 && fast) {
+    cam->fieldOfView = std::clamp(cam->fieldOfView + speed, 15.0f, 90.0f);
     engine::Log::Write("PinchZoom field of view ", cam->fieldOfView);
   }
-  if (cam->fieldOfView > 45 && touchDelta_ + varianceInDistances_ > 1 && fast) {
+  if (cam->fieldOfView > 45 && touchDelta + varianceInDistances > 1 && fast) {
     engine::Log::Write("PinchZoom field of view ", cam->fieldOfView);
-    cam->fieldOfView = std::clamp(cam->fieldOfView - speed_, 15.0f, 90.0f);
+    cam->fieldOfView = std::clamp(cam->fieldOfView - speed, 15.0f, 90.0f);
   }
 }

@@ -10,10 +10,10 @@ class PinchZoomScript : public engine::Component {
   void Update() override;
 
  private:
-  engine::Vec2 curDist_{0, 0}, prevDist_{0, 0};
-  float touchDelta_ = 0;
-  float speedTouch0_ = 0, speedTouch1_ = 0;
-  float varianceInDistances_ = 1;
-  float minPinchSpeed_ = 1.5f;
-  float speed_ = 1;
+  engine::Vec2 curDist{0, 0}, prevDist{0, 0};
+  float touchDelta = 0;
+  float speedTouch0 = 0, speedTouch1 = 0;
+  float varianceInDistances = 1;
+  float minPinchSpeed = 1.5f;
+  float speed = 1;
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenOrientation.h"
 #include "engine/core/Time.h"
 #include "engine/fps/Weapon.h"
 #include "engine/input/Input.h"
@@ -180,6 +181,7 @@ void FPS::Start() {
   }
   if (gamePauseDialog) gamePauseDialog->Hide();
   if (gameOverDialog) gameOverDialog->Hide();
+  engine::ScreenOrientation::Request(engine::Orientation::LandscapeLeft);
 
   sound_slowBullet = engine::AudioClip::Load("Sound/Slow Bullet shoot sound effect1");
   sound_reloadWeapon1 = engine::AudioClip::Load("Sound/Gun Loading1");

@@ -24,6 +24,7 @@ const bool registered = engine::Register<GameOverDialog>("GameOverDialog", [](en
   t.Field("text_target_objective_complete", &GameOverDialog::text_target_objective_complete);
   t.Field("text_target_objective_fail", &GameOverDialog::text_target_objective_fail);
   t.Field("text_total_points_value", &GameOverDialog::text_total_points_value);
+  t.Op("Show", &GameOverDialog::Show);
   t.Op("Hide", &GameOverDialog::Hide);
   t.Op("SetTargetObjectiveText", &GameOverDialog::SetTargetObjectiveText);
   t.Op("SetHeadshotText", &GameOverDialog::SetHeadshotText);

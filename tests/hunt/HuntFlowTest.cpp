@@ -7,6 +7,7 @@
 #include "ads/AdsUtility.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenOrientation.h"
 #include "engine/core/Time.h"
 #include "engine/fps/Weapon.h"
 #include "engine/io/Store.h"
@@ -132,13 +133,17 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
                        Row{13, "0/5", "Kill 5 Cheetah with Headshot", "220"},
                        Row{18, "0/4", "Kill 4 Deer while Jumping", "270"},
                        Row{25, "0/8", "Kill 8 Deer with Headshots in a Row", "340"}}) {
+    engine::ScreenOrientation::Request(engine::Orientation::Portrait);
     Start(r.level);
+    EXPECT_EQ(engine::ScreenOrientation::requested(), engine::Orientation::LandscapeLeft);
     EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), r.kills) << r.level;
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Objective"), r.objective);
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Reward"), r.reward);
     EXPECT_EQ(Text(kDialog + "CompleteStuff/Objective"), r.objective);
     EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled && GameConstants::isShowingObjective);
     EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());
+    // The clock shows nothing until play begins: no other mission's limit behind the objective.
+    EXPECT_FALSE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
   }
 }
 
@@ -151,6 +156,7 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_FALSE(GameConstants::isGamePaused);
   EXPECT_TRUE(GameConstants::isFireEnabled);
   EXPECT_TRUE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
+  EXPECT_TRUE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
   EXPECT_EQ(Clock(), "0:45");
   h.StepSeconds(10);
   EXPECT_EQ(Clock(), "0:35");
@@ -403,6 +409,10 @@ TEST_F(HuntFlow, TheResultsDialogReadsWholeNumbersAndKeepsItsValueOtherwise) {
   d.SetHeadshotText(3);
   EXPECT_EQ(Text(kDialog + "CompleteStuff/Headshots"), "3");
   EXPECT_EQ(Text(kDialog + "FailStuff/Headshots"), "3");
+  // A control can show the dialog too; a failure shows the total at once.
+  EXPECT_EQ(h.Object("Hunt/Dialogs/GameOverDialog").SendMessage("Show", engine::Arg(false)), 1);
+  EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
+  EXPECT_EQ(Text(kDialog + "Total"), "1200");
 }
 
 TEST_F(HuntFlow, WoundingHitsWearThePlayerDown) {
