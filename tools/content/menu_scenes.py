@@ -154,7 +154,9 @@ def loading_scene():
   tap.add({"type": "SpriteRenderer", "sprite": "Images/UI/Button", "sortOrder": 10},
           {"type": "SpriteButton", "texture1": "Images/UI/Button", "texture2": "Images/UI/ButtonPressed", "hasTexture": True,
            "TouchDown_Click_Event": [call("Loading", "LoadingScript.Tap2play")]})
-  tap.text("Label", "TAP TO PLAY", 40, (0, 2), color=CREAM, order=11)
+  # The label beats gently, asking for the tap.
+  tap.text("Label", "TAP TO PLAY", 40, (0, 2), color=CREAM, order=11).add(
+      {"type": "TweenPlayer", "kind": "punchScale", "args": {"amount": [0.12, 0.12, 0], "time": 1.4, "delay": 0.5, "looptype": "loop"}})
   root.child(tap)
   root.text("Hint", "Drag to look  \u00b7  zoom with the slider  \u00b7  fire when the crosshair turns red", 20, (0, -280),
             color='#e8dcc0', order=5, bold=False)
