@@ -307,9 +307,17 @@ def rifle_model(name):
     part("ScopeLens", "sphere", "#6fa8d6", (0, 0.12, 0.28 * L), (0.07, 0.07, 0.015)),
     part("Grip", "cube", body, (0, -0.08, -0.08 * L), (0.05, 0.14, 0.07), rot=(18, 0, 0)),
     part("Trigger", "cube", metal, (0, -0.055, -0.01 * L), (0.012, 0.05, 0.04)),
+    # What every rifle has: the guard round the trigger, the scope's mounts and turret, the bolt.
+    part("TriggerGuard", "cube", metal, (0, -0.085, -0.0 * L), (0.016, 0.012, 0.09)),
+    part("MountFront", "cube", "#1b1c1e", (0, 0.08, 0.16 * L), (0.03, 0.05, 0.03)),
+    part("MountRear", "cube", "#1b1c1e", (0, 0.08, -0.02 * L), (0.03, 0.05, 0.03)),
+    part("Turret", "cylinder", "#2a2c30", (0, 0.165, 0.08 * L), (0.035, 0.025, 0.035)),
+    part("TurretSide", "cylinder", "#2a2c30", (0.045, 0.12, 0.08 * L), (0.03, 0.02, 0.03), rot=(0, 0, 90)),
+    part("Bolt", "cylinder", "#8d9096", (0.06, 0.03, -0.06 * L), (0.012, 0.05, 0.012), rot=(0, 0, 70)),
+    part("BoltKnob", "sphere", "#8d9096", (0.105, 0.012, -0.06 * L), (0.03, 0.03, 0.03)),
   ]
   if name == 'Rifle':      # walnut sporter: full wooden stock and fore-end
-    parts += [part("Stock", "cube", body, (0, -0.03, -0.32 * L), (0.07, 0.13, 0.36 * L), rot=(-6, 0, 0)),
+    parts += [part("Stock", "cube", body, (0, -0.03, -0.27 * L), (0.07, 0.13, 0.36 * L), rot=(-6, 0, 0)),
               part("Forend", "cube", body, (0, -0.02, 0.3 * L), (0.065, 0.065, 0.3 * L))]
   elif name == 'Dragonov': # long barrel, skeleton stock, curved magazine, flash hider
     parts += [part("StockTop", "cube", body, (0, 0.01, -0.3 * L), (0.05, 0.04, 0.34 * L)),
@@ -319,7 +327,7 @@ def rifle_model(name):
               part("Magazine", "cube", metal, (0, -0.12, 0.1 * L), (0.045, 0.16, 0.08), rot=(-16, 0, 0)),
               part("FlashHider", "cylinder", "#101113", (0, 0.03, 0.9 * L), (0.05, 0.05, 0.05), rot=(90, 0, 0))]
   elif name == 'Hawk':     # olive thumbhole stock, heavy fluted barrel
-    parts += [part("Stock", "cube", body, (0, -0.03, -0.3 * L), (0.075, 0.15, 0.36 * L), rot=(-4, 0, 0)),
+    parts += [part("Stock", "cube", body, (0, -0.03, -0.27 * L), (0.075, 0.15, 0.36 * L), rot=(-4, 0, 0)),
               part("Thumbhole", "cube", "#1b2017", (0.04, -0.03, -0.14 * L), (0.01, 0.05, 0.09)),
               part("Forend", "cube", body, (0, -0.01, 0.3 * L), (0.075, 0.08, 0.32 * L)),
               part("HeavyBarrel", "cylinder", "#2b3026", (0, 0.03, 0.62 * L), (0.046, 0.16 * L, 0.046), rot=(90, 0, 0)),
@@ -338,7 +346,7 @@ def rifle_model(name):
               part("Suppressor", "cylinder", "#3a3d41", (0, 0.03, 0.78 * L), (0.06, 0.16 * L, 0.06), rot=(90, 0, 0)),
               part("Magazine", "cube", metal, (0, -0.1, 0.08 * L), (0.05, 0.1, 0.1))]
   # Shown side-on, barrel to the right, turning on the stand.
-  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.45, 0], "scale": [1.15, 1.15, 1.15]},
+  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.34, 0], "scale": [0.85, 0.85, 0.85]},
           "components": [{"type": "WeaponRotation"}],
           "children": [{"name": "Model", "layer": MODELS, "transform": {"rotation": [0, 90, 0]}, "children": parts}]}
 
@@ -392,8 +400,8 @@ def store_panel(menu):
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
   hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-150, -232), order=12, active=False).drift((-0.14, -0.232, 0), 0.6)
-  panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
-  panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
+  panel.sprite("Locked", 'Images/Icons/Lock', (76, 76), (150, -100), order=12, active=False)
+  panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12, outline=True)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
                pressed='Images/UI/ButtonPressed', icon='Images/Icons/Coin', order=10, tag=None, multires=False)
   cost = panel.group("Cost", (250, -190), active=False)
