@@ -182,8 +182,8 @@ def counters(parent, name, pos):
   return g
 
 
-def dialog(parent, name, title, body, size=(560, 300), order=40, active=False, tag=None):
-  d = parent.group(name, active=active, z=-0.02, tag=tag)
+def dialog(parent, name, title, body, size=(560, 300), order=40, active=False, tag=None, z=-0.02):
+  d = parent.group(name, active=active, z=z, tag=tag)
   d.blocker(order)
   d.panel("Panel", size, (0, 0), order=order + 1, z=0.0)
   d.text("Title", title, 44, (0, size[1] / 2 - 58), color=GOLD, order=order + 2)
@@ -237,16 +237,15 @@ def level_panel(menu):
   strip.add({"type": "Scroller", "cam": "HUDCamera"})
   area.child(strip)
   levels = strip.group("Levels")
-  pages = [1893, 984, 81, -860, -1880]
-  xs = []
-  for p, L in enumerate(pages):
-    centre = -(x_lo + k * (L - lo))   # where the page's middle button sits, strip-relative
-    xs += [centre + (j - 2) * 0.18 for j in range(5)]
+  # Evenly spaced: mission 3 in the middle at the first position, mission 23 at the last; the
+  # positions between show their five within a few pixels of the middle.
+  step = (x_hi - x_lo) / 20
+  xs = [-x_hi + (i - 2) * step for i in range(25)]
   for i, x in enumerate(xs):
     n = i + 1
     b = Node(f"Level{n}", levels.scale, (0, 0), 0.0, (BUTTON_SCALE, BUTTON_SCALE), UI, tag="Button")
     b.o["transform"]["position"] = [x, 0, 0]
-    ppu = 128 * U * BUTTON_SCALE / 230.0   # the base picture (and the star that replaces it) 230 px
+    ppu = 128 * U * BUTTON_SCALE / 280.0   # the base picture (and the star that replaces it) 280 px
     b.add({"type": "SpriteRenderer", "sprite": {"texture": "Images/Level/Shadow", "pixelsPerUnit": ppu}, "sortOrder": 8},
           {"type": "BoxCollider", "size": [150 / U / BUTTON_SCALE, 150 / U / BUTTON_SCALE, 0.002]},
           {"type": "DialogButton", "TouchDown_Click_Event": [call(LEVELS, "LevelSelection.onLevelClickedEventListener")],
@@ -520,12 +519,13 @@ def menu_scene():
   store_panel(menu)
   menu.button("PrivacyPolicyButton", "Privacy policy", [call(P("Dialogs", "About"), "aboutUsScript.PrivacyPolicy")], (200, 46),
               (-370, -290), label_size=17, tag=None, color='#6a6250')
-  exit_d = dialog(menu, "ExitDialog", "LEAVE THE HUNT?", "Do you want to quit Tallgrass?")
+  # Over any other dialog: the back key may open it while one is up.
+  exit_d = dialog(menu, "ExitDialog", "LEAVE THE HUNT?", "Do you want to quit Tallgrass?", order=60, z=-0.04)
   exit_d.add({"type": "exit_dialoge"}, {"type": "ObjectSwitch"})
-  exit_d.button("YesButton", "YES", [call(M, "MainMenuScript.Exit_game")], (170, 66), (-100, -86), tex='Images/UI/ButtonRed', order=45,
+  exit_d.button("YesButton", "YES", [call(M, "MainMenuScript.Exit_game")], (170, 66), (-100, -86), tex='Images/UI/ButtonRed', order=65,
                 tag=None, multires=False)
   exit_d.button("NoButton", "NO", [call(M, "MainMenuScript.EnableButtons", True), call(P("ExitDialog"), "ObjectSwitch.Hide")],
-                (170, 66), (100, -86), pressed='Images/UI/ButtonPressed', order=45, tag=None, multires=False)
+                (170, 66), (100, -86), pressed='Images/UI/ButtonPressed', order=65, tag=None, multires=False)
   locked = dialog(menu, "LockedMissionDialog", "GROUND LOCKED", "This hunting ground opens in a later season.")
   locked.button("OkButton", "OK", [call(M, "MainMenuScript.lockedMissionOkButton_OnClickListener")], (170, 66), (0, -86), order=45,
                 pressed='Images/UI/ButtonPressed', tag=None, multires=False)
