@@ -10,12 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
-#ifndef TALLGRASS_ASSETS_DIR
-#define TALLGRASS_ASSETS_DIR "assets"
-#endif
-#ifndef TALLGRASS_GENERATED_DIR
-#define TALLGRASS_GENERATED_DIR "generated"
-#endif
 
 namespace fuzz {
 
