@@ -10,13 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
-
 namespace fuzz {
 
 const std::filesystem::path& TempDir() {
   static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() /
-             ("tallgrass-fuzz-" + std::to_string(::getpid()));
+    auto p =
+        std::filesystem::temp_directory_path() / ("tallgrass-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     std::atexit([] {
