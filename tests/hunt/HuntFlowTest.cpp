@@ -142,6 +142,8 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     EXPECT_EQ(Text(kDialog + "CompleteStuff/Objective"), r.objective);
     EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled && GameConstants::isShowingObjective);
     EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());
+    // The clock shows nothing until play begins: no other mission's limit behind the objective.
+    EXPECT_FALSE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
   }
 }
 
@@ -154,6 +156,7 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_FALSE(GameConstants::isGamePaused);
   EXPECT_TRUE(GameConstants::isFireEnabled);
   EXPECT_TRUE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
+  EXPECT_TRUE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
   EXPECT_EQ(Clock(), "0:45");
   h.StepSeconds(10);
   EXPECT_EQ(Clock(), "0:35");

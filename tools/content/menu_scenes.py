@@ -126,8 +126,10 @@ def write(name, objects):
 # ------------------------------------------------------------------ the savanna behind the menus
 def backdrop():
   root = Node("Backdrop", layer=BACK)
-  # Slightly larger than the widest screen so the drift never shows an edge.
-  root.sprite("Savanna", 'Images/Menu/Savanna', (1300, 731), (0, 0), order=-100, z=0.3).drift((0.012, 0.002, 0.3), 26)
+  # Slightly larger than the widest screen so the drift never shows an edge; an opaque quad,
+  # as nothing shows through it (cheaper to fill than a blended sprite).
+  savanna = root.child(Node("Savanna", root.scale, (0, 0), 0.3, (1.3, 0.731), BACK))
+  savanna.add({"type": "MeshRenderer", "mesh": "quad", "texture": "Images/Menu/Savanna", "lit": False}).drift((0.012, 0.002, 0.3), 26)
   root.sprite("Clouds", 'Images/Menu/Clouds', (1600, 400), (40, 170), color='#ffffffb0', order=-90, z=0.25).drift((-0.05, 0.17, 0.25), 48)
   root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2).drift((0.014, -0.252, 0.2), 5.5)
   return root
@@ -384,7 +386,7 @@ def store_panel(menu):
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
   hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
-  panel.sprite("Locked", 'Images/Icons/Lock', (110, 110), (150, 60), order=12, active=False)
+  panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
   panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
                pressed='Images/UI/ButtonPressed', icon='Images/Icons/Coin', order=10, tag=None, multires=False)

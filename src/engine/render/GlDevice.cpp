@@ -590,7 +590,8 @@ void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
 void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
                            std::size_t count) {
   if (count == 0) return;
-  Use(State::kMain);
+  // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
+  Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(s_->dynamicVao);

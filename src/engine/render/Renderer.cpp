@@ -172,9 +172,18 @@ void Renderer::Animate(float dt) {
 
 void Renderer::Render() {
   building_ = {};
+  worldDrawn_ = false;
   if (!buildsDrawLists()) return;
   const Vec2 screen = Runtime::Current().screenSize;
   if (device_) device_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  // Under a full-screen ad or movie the world cannot be seen: it is drawn only if the cover is
+  // gone by the time the 2D layer is known (Present).
+  if (!coveredLastFrame_) DrawCameras();
+}
+
+void Renderer::DrawCameras() {
+  worldDrawn_ = true;
+  const Vec2 screen = Runtime::Current().screenSize;
   const std::vector<Camera*> cameras = Camera::allCameras();
   if (cameras.empty() && device_) {
     device_->SetViewport({0, 0, screen.x, screen.y});
@@ -527,6 +536,8 @@ void Renderer::DrawOverlay() {
   st.cullBack = false;
   st.depthWrite = false;  // depth is cleared first: the test passes, like the sprites' pipeline
   Texture* white = Texture::White().get();
+  DrawState solid = st;
+  solid.blend = BlendMode::Opaque;
   auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation,
                   const Rect2& clip) {
     Vec3 corners[4] = {
@@ -540,7 +551,8 @@ void Renderer::DrawOverlay() {
         p = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs, 0};
       }
     }
-    q.Add(tex, st, corners, uv, Bytes(color), clip);
+    // Plain opaque fills need no blending (the same pixels, cheaper to a software rasteriser).
+    q.Add(tex, tex == white && color.a >= 1 ? solid : st, corners, uv, Bytes(color), clip);
   };
   for (const Draw2D::Command* c : order) {
     if (c->kind == Draw2D::Command::kQuad) {
@@ -587,8 +599,25 @@ void Renderer::DrawOverlay() {
   device_->SetScissor({0, 0, -1, -1});
 }
 
+bool Renderer::OverlayCoversScreen() const {
+  const Vec2 screen = Runtime::Current().screenSize;
+  for (const Draw2D::Command& c : Draw2D::Commands()) {
+    const bool plain = !c.texture || c.texture == Texture::White();
+    if (c.kind == Draw2D::Command::kQuad && plain && c.rotation == 0 && c.color.a >= 1 &&
+        c.clip.w < 0 && c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= screen.x &&
+        c.rect.y + c.rect.h >= screen.y)
+      return true;
+  }
+  return false;
+}
+
 void Renderer::Present() {
-  if (buildsDrawLists()) DrawOverlay();
+  if (buildsDrawLists()) {
+    const bool covered = OverlayCoversScreen();
+    if (!worldDrawn_ && !covered) DrawCameras();  // the cover went this frame
+    coveredLastFrame_ = covered;
+    DrawOverlay();
+  }
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
