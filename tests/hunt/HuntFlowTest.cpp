@@ -18,6 +18,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/Bullet.h"
 #include "hunt/FPS.h"
@@ -144,6 +145,23 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());
     // The clock shows nothing until play begins: no other mission's limit behind the objective.
     EXPECT_FALSE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
+  }
+}
+
+// The objective line sits in the gap between the clock and the counters on phones of every
+// shape, so the longest objective never runs under them (it wraps inside the gap instead).
+TEST_F(HuntFlow, TheObjectiveLineStaysBetweenTheClockAndTheCounters) {
+  Start(25);
+  auto rect = [&](const std::string& path) {
+    return h.Get<engine::RectTransform>("Hunt/HUD/" + path).screenRect();
+  };
+  for (engine::Vec2 size : {engine::Vec2{1280, 720}, engine::Vec2{960, 640}, engine::Vec2{2400, 1080}}) {
+    engine::Runtime::Current().screenSize = size;
+    h.Step();
+    const engine::Rect2 line = rect("ObjectiveLine"), clock = rect("TopLeft/TimeBarBG"),
+                        kills = rect("TopRight/KillPanel");
+    EXPECT_GE(line.x, clock.x + clock.w) << size.x;
+    EXPECT_LE(line.x + line.w, kills.x) << size.x;
   }
 }
 
