@@ -21,24 +21,38 @@
 
 namespace {
 
-struct Mission {
+// A scene started as the menus start mission `mission`, in active play, headless; its clock
+// cannot end the hunt while it is measured for minutes of game time.
+struct Hunt {
   std::filesystem::path data = std::filesystem::temp_directory_path() /
                                ("tallgrass-bench-level-" + std::to_string(std::random_device{}()));
   std::unique_ptr<engine::Application> app;
-  explicit Mission(int animals) {
+  Hunt(const char* scene, int mission) {
     engine::Log::SetQuiet(true);
     engine::AppOptions o;
     o.headless = true;
     o.dataDir = data;
-    o.scene = "Level1";
+    o.scene = scene;
     app = std::make_unique<engine::Application>(o);
     app->SetUpPlatform();
-    MissionLaunch::PrepareMission(1, 0);
+    MissionLaunch::PrepareMission(mission, 0);
     app->LoadFirstScene();
     app->Frame(1.0f / 60);
     FPS::Find()->BeginButton_OnClick(nullptr);
-    // The measure runs for minutes of game time: the mission clock must not end the hunt.
     FPS::Find()->mm = 1 << 20;
+  }
+  ~Hunt() {
+    app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) app->Frame(1.0f / 60);
+  }
+};
+
+struct Mission : Hunt {
+  explicit Mission(int animals) : Hunt("Level1", 1) {
     // The spawn area's template, copied onto its paths as its waves would.
     engine::Scene& s = engine::SceneManager::activeScene();
     engine::GameObject* templ = s.FindPath("Areas/DeerArea/Deer");
@@ -50,12 +64,7 @@ struct Mission {
       e->SetPathPoints(engine::Tween::GetPath(paths[i % 3]));
       e->pathPercentage = static_cast<float>(i) / static_cast<float>(animals);
     }
-    for (int i = 0; i < 10; ++i) app->Frame(1.0f / 60);
-  }
-  ~Mission() {
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    Run(10);
   }
 };
 
@@ -70,26 +79,9 @@ BENCHMARK(BM_Level1Frame)->Arg(2)->Arg(20)->Unit(benchmark::kMicrosecond);
 // The poachers' camp in active play: four riflemen and two rocket men at their posts, running
 // their fire cycles, and a rocket in the air (homing on a far decoy so that it stays in flight).
 // The areas' own waves are stopped so that the count stays at six; the player cannot die.
-struct Camp {
-  std::filesystem::path data =
-      std::filesystem::temp_directory_path() /
-      ("tallgrass-bench-outpost-" + std::to_string(std::random_device{}()));
-  std::unique_ptr<engine::Application> app;
-  Camp() {
-    engine::Log::SetQuiet(true);
-    engine::AppOptions o;
-    o.headless = true;
-    o.dataDir = data;
-    o.scene = "Outpost";
-    app = std::make_unique<engine::Application>(o);
-    app->SetUpPlatform();
-    MissionLaunch::PrepareMission(MissionLaunch::kOutpostMission, 0);
-    app->LoadFirstScene();
-    app->Frame(1.0f / 60);
-    FPS* fps = FPS::Find();
-    fps->BeginButton_OnClick(nullptr);
-    fps->health = 1 << 30;
-    fps->mm = 1 << 20;  // nor does the clock run out while measured
+struct Camp : Hunt {
+  Camp() : Hunt("Outpost", MissionLaunch::kOutpostMission) {
+    FPS::Find()->health = 1 << 30;
     engine::Scene& s = engine::SceneManager::activeScene();
     for (Area* a : s.FindObjectsOfType<Area>()) a->SetEnabled(false);
     const struct {
@@ -107,19 +99,14 @@ struct Camp {
             engine::Tween::GetPath(std::string(k.area) + "Path" + std::to_string(i + 1)));
       }
     }
-    for (int i = 0; i < 300; ++i) app->Frame(1.0f / 60);  // all at their posts
+    Run(300);  // all at their posts
     engine::GameObject* decoy = s.CreateObject("Decoy");
     decoy->transform().SetPosition({0, 400, 3000});
     engine::GameObject* held = s.CreateObject("Held", &decoy->transform());
     engine::GameObject* rocket = s.FindPath("Areas/RocketMen/RocketMan/Model/Torso/Weapon/Rocket");
     engine::GameObject* copy = s.Instantiate(*rocket, {0, 20, 60}, engine::Quat(1, 0, 0, 0));
     copy->GetComponent<Missile>()->setTargetObject(held);
-    for (int i = 0; i < 10; ++i) app->Frame(1.0f / 60);
-  }
-  ~Camp() {
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
+    Run(10);
   }
 };
 

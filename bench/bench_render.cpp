@@ -339,12 +339,15 @@ int WriteShots(const std::filesystem::path& dir) {
     bool autoplay;
     std::vector<std::pair<int, const char*>> at;  // frame, file name
   };
-  const Shot shots[] = {
-      {"Showcase", false, {{60, "showcase"}}},
-      {"AnimalTest", false, {{60, "animaltest"}}},
-      {"Level1",
-       true,
-       {{20, "level1-objective"}, {150, "level1"}, {220, "level1-scope"}, {300, "level1-bullet"}}}};
+  const Shot shots[] = {{"Showcase", false, {{60, "showcase"}}},
+                        {"AnimalTest", false, {{60, "animaltest"}}},
+                        {"Level1",
+                         true,
+                         {{20, "level1-objective"},
+                          {150, "level1"},
+                          {220, "level1-scope"},
+                          {300, "level1-bullet"},
+                          {560, "level1-results"}}}};
   int failures = 0;
   for (const Shot& shot : shots) {
     WindowedGame g;

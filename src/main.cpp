@@ -17,6 +17,7 @@ struct GameFlags {
   int level = 0;  // 0: start from the loading scene
   std::string rifle = "Rifle";
   bool autoplay = false;
+  bool campaign = false;
   bool outpost = false;
   bool showFps = false;
 };
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
     cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+    cli.add_flag("--campaign", flags->campaign, "with --autoplay: play the whole game through the menus, store included");
     cli.add_flag("--outpost", flags->outpost,
                  "hunt the poachers' camp (scene Outpost) as mission --level (default 5) would be played");
     cli.add_flag("--show-fps", flags->showFps, "show the frame-time overlay (F3 shows or hides it)");
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
       // The hunt's player plays the mission; the menus' player taps through to it and, once
       // the mission has handed back to the menu, reports where it landed and quits.
       app.runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
-      app.runtime().Add(std::make_unique<MenuAutoPlayer>());
+      app.runtime().Add(std::make_unique<MenuAutoPlayer>())->campaign = flags->campaign;
     }
   };
   return engine::RunMain(argc, argv, ext);

@@ -1097,17 +1097,17 @@ Image menuClouds()
 // The grass close to the viewer, tall blades on a transparent band that tiles sideways.
 Image menuGrass()
 {
-    const int W = 1024, H = 220;
+    const int W = 768, H = 165;
     Image img(W, H);
     Rng rng(274);
-    for (int k = 0; k < 1400; ++k) {
+    for (int k = 0; k < 700; ++k) {
         const float x = rng.range(0.0f, static_cast<float>(W));
         const Vec2 root{x, static_cast<float>(H) + 4.0f};
-        const float len = rng.range(60.0f, 200.0f);
+        const float len = rng.range(45.0f, 150.0f);
         const float lean = rng.range(-0.35f, 0.35f);
         const Vec2 mid = root + Vec2{std::sin(lean), -std::cos(lean)} * (len * 0.55f);
         const Vec2 tip = mid + Vec2{std::sin(lean * 1.9f), -std::cos(lean * 1.9f)} * (len * 0.45f);
-        const float w = rng.range(1.6f, 3.4f);
+        const float w = rng.range(1.2f, 2.6f);
         const float shade = rng.range(0.55f, 1.1f);
         const Color c = scaled(mix(hex(0xB89A52), hex(0x7E8B3A), rng.uniform()), shade);
         const Paint paint = vertical(tip.y, root.y, scaled(c, 1.25f), scaled(c, 0.55f));

@@ -97,6 +97,20 @@ FPS* AutoPlayer::Controller() {
   return f;
 }
 
+void AutoPlayer::StartOver(FPS& fps) {
+  ReleaseLook();
+  playing_ = &fps;
+  phase_ = Phase::WaitForObjective;
+  frames_ = 0;
+  fireDown_ = false;
+  zoomStep_ = -1;
+  crosshairRed_ = false;
+  lastTarget_ = nullptr;
+  lead_ = engine::Vec2(0);
+  quarry_.clear();
+  refreshIn_ = 0;
+}
+
 void AutoPlayer::RefreshQuarry() {
   // Animals come in waves a few seconds apart: a look four times a second finds each in time,
   // and the colliders of one already known are kept.
@@ -124,13 +138,15 @@ void AutoPlayer::BeginFrame() {
   FPS* fps = Controller();
   if (phase_ == Phase::Leaving) {
     // The leave button has asked for the next scene; once it is loaded (or could not be),
-    // the run is over.
-    if (!fps || frames_ > 30) {
+    // this hunt is over.
+    if (!playing_ || fps != playing_.get() || frames_ > 30) {
       phase_ = Phase::Done;
       if (quitWhenLeft) engine::Quit();
     }
     return;
   }
+  // Another hunt (a replay, the next mission): play it from its objective screen.
+  if (fps && fps != playing_.get()) StartOver(*fps);
   if (!fps || phase_ == Phase::Done) return;
   switch (phase_) {
     case Phase::WaitForObjective:
@@ -152,7 +168,9 @@ void AutoPlayer::BeginFrame() {
     case Phase::Results: {
       // Let the count-up finish, then leave the way the dialog offers; an ad that covers the
       // screen would take the tap.
-      if (frames_ < 200 || engine::AdService::Instance().overlay() != engine::AdService::Overlay::None) break;
+      if (frames_ < 200 ||
+          engine::AdService::Instance().overlay() != engine::AdService::Overlay::None)
+        break;
       engine::GameObject& dialog = fps->gameOverDialog->gameObject();
       engine::GameObject* button = nullptr;
       if (engine::GameObject* won = Child(dialog, "Panel/CompleteStuff"); Showing(won))
@@ -178,6 +196,7 @@ void AutoPlayer::Play(FPS& fps) {
     ReleaseLook();
     SetFire(fps, false);
     result_ = ResultLine(fps);
+    ++results_;
     std::cout << result_ << std::endl;
     phase_ = Phase::Results;
     frames_ = 0;

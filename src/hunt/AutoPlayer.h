@@ -28,8 +28,9 @@ class AutoPlayer final : public engine::System {
   AutoPlayer();
   ~AutoPlayer() override;
   void BeginFrame() override;
-  // The line printed at the end (empty before).
+  // The line printed at the end of the last hunt (empty before), and how many hunts have ended.
   const std::string& result() const { return result_; }
+  int results() const { return results_; }
   // Done: the results dialog's button has been pressed and the scene has changed (or could not).
   bool done() const { return phase_ == Phase::Done; }
   // Quit once the mission has been left; off when another player carries on in the menus.
@@ -48,6 +49,7 @@ class AutoPlayer final : public engine::System {
     engine::Ref<engine::Collider> head, body;
   };
   FPS* Controller();
+  void StartOver(FPS& fps);
   void RefreshQuarry();
   const Quarry* PickTarget(FPS& fps, engine::Vec3& aimPoint);
   // Whether the shot would now count: what the crosshair's ray meets, judged by the objective.
@@ -55,7 +57,8 @@ class AutoPlayer final : public engine::System {
   std::string ResultLine(FPS& fps) const;
 
   engine::Ref<FPS> fps_;
-  int findIn_ = 0;  // frames until the controller is looked for again
+  engine::Ref<FPS> playing_;  // the hunt being played
+  int findIn_ = 0;            // frames until the controller is looked for again
   std::vector<Quarry> quarry_;
   int refreshIn_ = 0;  // frames until the animals are gathered again
 
@@ -70,4 +73,5 @@ class AutoPlayer final : public engine::System {
   const Enemy* lastTarget_ = nullptr;
   engine::Vec2 lead_{0, 0};
   std::string result_;
+  int results_ = 0;
 };

@@ -1,15 +1,27 @@
 #include "menus/MenuAutoPlayer.h"
 
+#include <cstdio>
 #include <iostream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/io/Store.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
 #include "engine/services/MoviePlayer.h"
+#include "hunt/AutoPlayer.h"
+#include "menus/LevelSelection.h"
+#include "menus/MissionLaunch.h"
 #include "menus/SceneSwitcher.h"
+#include "menus/WeaponSelectionScript.h"
+#include "state/GameConstants.h"
+#include "state/LevelSelectionTable.h"
+#include "state/PrefKeys.h"
+#include "state/WeaponNames.h"
 #include "ui/Button.h"
 
 namespace {
@@ -93,6 +105,11 @@ void MenuAutoPlayer::BeginFrame() {
     return;
   }
   if (scene != "MainMenu") return;
+  if (campaign) {
+    if (step_ == Step::Playing) step_ = Step::ToLevels;
+    Campaign(ShownPanel());
+    return;
+  }
   if (step_ == Step::Playing || step_ == Step::Report) {
     step_ = Step::Report;
     Finish("menu: " + ShownPanel());
@@ -110,5 +127,123 @@ void MenuAutoPlayer::BeginFrame() {
         Tap(at);
         step_ = Step::ToMission;
       }
+  }
+}
+
+bool MenuAutoPlayer::TapControl(const char* path) {
+  engine::GameObject* g = Find(path);
+  engine::Vec2 at;
+  if (!Showing(g) || !ScreenPointOf(*g, at)) return false;
+  Tap(at);
+  frames_ = 0;  // a beat on what the tap shows
+  return true;
+}
+
+void MenuAutoPlayer::CountResults() {
+  const AutoPlayer* hunter = engine::Runtime::Current().Get<AutoPlayer>();
+  if (!hunter || hunter->results() == huntsSeen_) return;
+  huntsSeen_ = hunter->results();
+  int n = 0;
+  char outcome[8] = {};
+  if (std::sscanf(hunter->result().c_str(), "Level%d: %7s", &n, outcome) == 2 && n >= 1 &&
+      n <= kMissions && std::string(outcome) == "won" && !won_[n]) {
+    won_[n] = true;
+    ++wonCount_;
+  }
+}
+
+void MenuAutoPlayer::Campaign(const std::string& panel) {
+  CountResults();
+  if (wonCount_ == kMissions || won_[kMissions]) {
+    char line[160];
+    std::snprintf(line, sizeof line, "campaign: won %d/%d in %d missions, %.0f s, cash %d",
+                  wonCount_, kMissions, huntsSeen_,
+                  static_cast<double>(engine::Time::unscaledTime()), GameConstants::totalCash);
+    Finish(line);
+    return;
+  }
+  // The next mission is the highest one open; its rifle, or the starting one.
+  const int next =
+      std::clamp(engine::Prefs::GetInt(PrefKeys::unlockedlevels, PrefKeys::unlockedlevelsDefault),
+                 1, kMissions);
+  const std::string required = LevelSelectionTable::RequiredRifle(next - 1);
+  const std::string want = required.empty() ? kWeaponNames[0] : required;
+  const int wi = MissionLaunch::WeaponIndex(want);
+  const bool equipped = GameConstants::SelectedWeaponName == want;
+  const bool owned = engine::Prefs::GetInt(PrefKeys::weapon(wi), 0) != 0 || wi == 0;
+  const int cash = GameConstants::totalCash;
+  const bool affordable = owned || cash >= kWeaponPrice[wi];
+
+  if (panel == "main menu") {
+    if (!equipped && (affordable || !replay_))
+      TapControl("Menu/MainMenu/Buttons/StoreButton");
+    else
+      TapControl("Menu/MainMenu/Buttons/PlayButton");
+    return;
+  }
+  if (panel == "weapon store") {
+    auto* store = Find("Menu/WeaponSelection")
+                      ? Find("Menu/WeaponSelection")->GetComponent<WeaponSelectionScript>()
+                      : nullptr;
+    if (!store) return;
+    if (Showing(Find("Menu/WeaponSelection/NotEnoughCash"))) {
+      TapControl("Menu/WeaponSelection/NotEnoughCash/OkButton");
+      return;
+    }
+    if (equipped) {
+      TapControl("Menu/WeaponSelection/DoneButton");
+      return;
+    }
+    if (store->index != wi) {
+      const std::string tab = std::string("Menu/WeaponSelection/Tabs/") + want + "Tab";
+      TapControl(tab.c_str());
+      return;
+    }
+    if (owned) {
+      // A rifle already bought is taken up by its tab; leaving the store hands it to the hunt.
+      if (store->lastSelectedIndex == wi || !TapControl("Menu/WeaponSelection/EquipButton"))
+        TapControl("Menu/WeaponSelection/DoneButton");
+      return;
+    }
+    if (cash >= kWeaponPrice[wi]) {
+      TapControl("Menu/WeaponSelection/BuyButton");
+      return;
+    }
+    // Short of cash: a rewarded video pays, when one is loaded; else a replay of the last
+    // mission won.
+    if (engine::AdService::Instance().IsRewardedAvailable(4)) {
+      waitedForVideo_ = 0;
+      TapControl("Menu/WeaponSelection/VideoButton");
+    } else if (++waitedForVideo_ > 3 * kSettleFrames) {
+      replay_ = true;
+      waitedForVideo_ = 0;
+      TapControl("Menu/WeaponSelection/DoneButton");
+    }
+    return;
+  }
+  if (panel == "level selection") {
+    if (Showing(Find("Menu/LevelSelection/RateDialog"))) {
+      TapControl("Menu/LevelSelection/RateDialog/NoButton");
+      return;
+    }
+    if (Showing(Find("Menu/LevelSelection/LockedDialog"))) {
+      TapControl("Menu/LevelSelection/LockedDialog/OkButton");
+      return;
+    }
+    if (!equipped && !replay_) {
+      TapControl("Menu/LevelSelection/BackButton");
+      return;
+    }
+    const int mission = replay_ ? std::max(1, next - 1) : next;
+    auto* levels = Find("Menu/LevelSelection")
+                       ? Find("Menu/LevelSelection")->GetComponent<LevelSelection>()
+                       : nullptr;
+    const std::string button = "Level" + std::to_string(mission);
+    if (levels && (!levels->selectedLevel || levels->selectedLevel->name != button)) {
+      TapControl(("Menu/LevelSelection/ScrollArea/Strip/Levels/" + button).c_str());
+      return;
+    }
+    if (frames_ > 2 * kSettleFrames && TapControl("Menu/LevelSelection/PlayButton"))
+      replay_ = false;
   }
 }

@@ -21,9 +21,7 @@ bool Scroller::PressedOnMe() const {
   if (!engine::Physics::Raycast(ray.origin, ray.direction, c->farClipPlane,
                                 engine::Physics::kAllLayers, hit))
     return false;
-  for (const engine::Transform* t = hit.transform(); t; t = t->parent())
-    if (t == &transform()) return true;
-  return false;
+  return hit.gameObject() == &gameObject();
 }
 
 void Scroller::Anchor() {

@@ -7,10 +7,9 @@ namespace engine {
 class Camera;
 }
 
-// A strip the player drags sideways, held between two world x limits. A press counts when the
-// nearest collider under the pointer belongs to the strip or to anything on it (its buttons),
-// so a drag may start on a button; the button then gets no click, as its release lands
-// elsewhere.
+// A strip the player drags sideways, held between two world x limits. A drag starts where the
+// nearest collider under the pointer is the strip's own; the buttons on it are pressed, not
+// dragged (a button would otherwise click on release: it moves along under the finger).
 class Scroller : public engine::Component {
  public:
   engine::Ref<engine::Camera> cam;

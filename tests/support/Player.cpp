@@ -17,7 +17,8 @@ engine::Vec2 Player::CenterOf(const std::string& path) {
   // A world-space menu control: where the menu camera shows it.
   engine::Vec2 at;
   if (g.GetComponent<engine::SpriteRenderer>() && MenuAutoPlayer::ScreenPointOf(g, at)) return at;
-  ADD_FAILURE() << path << " is not a UI control (no RectTransform, GuiTexture or sprite under a HUDCamera)";
+  ADD_FAILURE()
+      << path << " is not a UI control (no RectTransform, GuiTexture or sprite under a HUDCamera)";
   return {0, 0};
 }
 

@@ -117,6 +117,9 @@ objective = obj("ObjectiveDialog", [stretch()], [
   ]),
 ])
 
+# The Controls section (aim, accessibility, frame rate) from the pause dialog's corner.
+controls_button = button("ControlsButton", None, None, (1,1), (64, 64), (-18, -18), sprite="Images/UI/Round", icon="Images/Icons/Settings")
+controls_button["components"][2]["onClick"] = [{"target": P("ControlsSettings"), "operation": "ControlsSettingsPanel.Open"}]
 pause = obj("PauseDialog", [stretch(), {"type": "GamePauseDialog", "pause_resume_button": P("Dialogs","PauseDialog","Panel","ResumeButton"),
       "pause_quit_button": P("Dialogs","PauseDialog","Panel","QuitButton"), "pause_restart_button": P("Dialogs","PauseDialog","Panel","RestartButton"),
       "text_target_objective": P("Dialogs","PauseDialog","Panel","Objective")}], [
@@ -127,6 +130,7 @@ pause = obj("PauseDialog", [stretch(), {"type": "GamePauseDialog", "pause_resume
     button("ResumeButton", "RESUME", "ResumeGameButton_OnClick", (0.5,0), (300, 72), (0, 200)),
     button("RestartButton", "RESTART", "RestartButton_OnClick", (0.5,0), (300, 72), (0, 116)),
     button("QuitButton", "MAIN MENU", "PauseQuitButton_OnClick", (0.5,0), (300, 72), (0, 32), sprite="Images/UI/ButtonRed"),
+    controls_button,
   ]),
 ], active=False)
 
@@ -258,6 +262,7 @@ hunt = {"objects": [obj(H, [], [
   obj("FailSound", [{"type": "AudioSource", "clip": "Sound/MissionFail", "volume": 0.8}]),
   obj("CoinSound", [{"type": "AudioSource", "clip": "Sound/Coin", "volume": 0.6}]),
   rig, gameplay, hud, dialogs, dust,
+  obj("ControlsSettings", [{"type": "ControlsSettingsPanel", "hideWhileOpen": P("Dialogs","PauseDialog")}]),
   obj("ShotReplay", [{"type": "ShotReplay", "dialog": P("Dialogs","GameOverDialog"), "button": D("CompleteStuff","ShotReplayButton"),
                       "hud": P("HUD")}]),
   ])]}

@@ -20,7 +20,7 @@ TEX = {  # texture sizes in pixels
   'Images/UI/Panel': (256, 256), 'Images/UI/Round': (128, 128), 'Images/UI/White': (8, 8),
   'Images/Level/Open': (160, 160), 'Images/Level/Shadow': (128, 128), 'Images/Level/Locked': (160, 160), 'Images/Level/Marker': (160, 160),
   'Images/Store/star2': (128, 128), 'Images/Menu/Savanna': (1280, 720), 'Images/Menu/Clouds': (1024, 256),
-  'Images/Menu/Grass': (1024, 220), 'Images/Splash': (1280, 720), 'Images/Icons/Coin': (128, 128),
+  'Images/Menu/Grass': (768, 165), 'Images/Splash': (1280, 720), 'Images/Icons/Coin': (128, 128),
   'Images/Icons/Lock': (128, 128), 'Images/Icons/Hand': (128, 128), 'Images/Icons/Skull': (128, 128),
   'Images/Icons/Settings': (128, 128), 'Images/Icons/Play': (128, 128), 'Images/Icons/Next': (128, 128),
   'Images/Icons/Home': (128, 128),
@@ -118,14 +118,18 @@ def camera(name, tag, depth, mask, clear, ortho=True, pos=(0, 0, -10), rot=(0, 0
 
 
 def write(name, objects):
-  (ROOT / f"{name}.json").write_text(json.dumps({"objects": objects}, indent=1))
+  # One object per line: the menu scene is large, and the installed game keeps to its budget.
+  lines = ",\n".join(json.dumps(o, separators=(",", ":")) for o in objects)
+  (ROOT / f"{name}.json").write_text('{"objects": [\n' + lines + "\n]}\n")
 
 
 # ------------------------------------------------------------------ the savanna behind the menus
 def backdrop():
   root = Node("Backdrop", layer=BACK)
-  # Slightly larger than the widest screen so the drift never shows an edge.
-  root.sprite("Savanna", 'Images/Menu/Savanna', (1300, 731), (0, 0), order=-100, z=0.3).drift((0.012, 0.002, 0.3), 26)
+  # Slightly larger than the widest screen so the drift never shows an edge; an opaque quad,
+  # as nothing shows through it (cheaper to fill than a blended sprite).
+  savanna = root.child(Node("Savanna", root.scale, (0, 0), 0.3, (1.3, 0.731), BACK))
+  savanna.add({"type": "MeshRenderer", "mesh": "quad", "texture": "Images/Menu/Savanna", "lit": False}).drift((0.012, 0.002, 0.3), 26)
   root.sprite("Clouds", 'Images/Menu/Clouds', (1600, 400), (40, 170), color='#ffffffb0', order=-90, z=0.25).drift((-0.05, 0.17, 0.25), 48)
   root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2).drift((0.014, -0.252, 0.2), 5.5)
   return root
@@ -250,12 +254,9 @@ def level_panel(menu):
     locked = b.sprite("Lock", 'Images/Level/Locked', (150, 150), order=10, active=False)
     locked.text("Number", str(n), 26, (0, -52), color='#e6e6e6', order=11)
     levels.child(b)
-  # The band under the strip that takes drags between the buttons: it spans all 25.
-  band = Node("Band", strip.scale, (0, 0), 0.0, (1, 1), UI)
-  band.o["transform"]["position"] = [-(x_lo + x_hi) / 2, 0, 0.01]
-  band.add({"type": "BoxCollider", "size": [(x_hi - x_lo) + 1.0, 0.24, 0.002]})
-  strip.child(band)
-  panel.sprite("StripShade", 'Images/UI/White', (1400, 236), (0, 30), color=[0.05, 0.06, 0.03, 0.45], order=1, z=0.02)
+  # The strip's own collider, a band behind the buttons that takes drags around them.
+  strip.add({"type": "BoxCollider", "center": [-(x_lo + x_hi) / 2, 0, 0.01], "size": [(x_hi - x_lo) + 1.0, 0.3, 0.002]})
+  panel.sprite("StripShade", 'Images/UI/White', (1400, 300), (0, 30), color=[0.05, 0.06, 0.03, 0.45], order=1, z=0.02)
   # the mission card
   panel.panel("Card", (640, 150), (-100, -200), order=2, color='#1c1a14e0')
   panel.text("ObjectiveLabel", "OBJECTIVE", 20, (-390, -150), color='#d9b866', order=4, outline=False, anchor="MiddleLeft", align="left")
@@ -385,7 +386,7 @@ def store_panel(menu):
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
   hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
-  panel.sprite("Locked", 'Images/Icons/Lock', (110, 110), (150, 60), order=12, active=False)
+  panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
   panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
                pressed='Images/UI/ButtonPressed', icon='Images/Icons/Coin', order=10, tag=None, multires=False)
@@ -468,8 +469,10 @@ def dialogs_canvas():
   settings["children"][1].setdefault("children", []).extend([
     slider("MusicSlider", "setMusic", 70, "Images/Icons/Music", "MUSIC"),
     slider("SoundSlider", "setSound", -40, "Images/Icons/Sound", "SOUND"),
-    ui_button("RateButton", "RATE US", S, "settingsScript.rateUsButtonClicked", (220, 70), (-120, -140)),
-    ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (220, 70), (120, -140), "Images/UI/ButtonRed")])
+    ui_button("RateButton", "RATE US", S, "settingsScript.rateUsButtonClicked", (180, 70), (-195, -140)),
+    # The Controls section: aim, accessibility and the frame rate, on a panel of its own.
+    ui_button("ControlsButton", "CONTROLS", P("ControlsSettings"), "ControlsSettingsPanel.Open", (180, 70), (0, -140)),
+    ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (180, 70), (195, -140), "Images/UI/ButtonRed")])
   pages = [("FacebookButton", "FACEBOOK", "facebookButtonClicked"), ("TwitterButton", "TWITTER", "twitterButtonClicked"),
            ("GPlusButton", "GOOGLE+", "gPlusButtonClicked"), ("YoutubeButton", "YOUTUBE", "youtubeButtonClicked")]
   about = ui("About", [stretch(), {"type": "aboutUsScript", "mainMenuData": MAIN + "/Buttons", "scoreHUDData": MAIN + "/ScoreHUD",
@@ -527,6 +530,7 @@ def menu_scene():
                                           "LoadingBackground": P("LoadingBackground"), "text_cash": MAIN + "/ScoreHUD/Counters/Cash",
                                           "text_rank": MAIN + "/ScoreHUD/Counters/Rank", "environmentSoundSource": P("Ambience")})
   menu.o["children"].append(dialogs_canvas())
+  menu.o["children"].append(ui("ControlsSettings", [{"type": "ControlsSettingsPanel", "hideWhileOpen": P("Dialogs", "Settings")}]))
   objs.append(menu.o)
   write("MainMenu", objs)
 

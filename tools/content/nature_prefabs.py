@@ -40,8 +40,7 @@ PREFABS = {
     # A red-ochre termite mound with two side chimneys.
     "TermiteMound": [
         part("Base", "sphere", "#8e6446", (0, 0.35, 0), (2.4, 1.1, 2.2)),
-        part("Mound", "cone", "#96684a", (0, 1.3, 0), (1.7, 2.2, 1.6)),
-        part("Lump", "sphere", "#8a5f42", (0.15, 2.2, 0.05), (0.7, 0.9, 0.7)),
+        part("Mound", "cone", "#96684a", (0, 1.5, 0), (1.5, 2.8, 1.4)),
         part("ChimneyL", "cone", "#8a5e40", (-0.55, 0.95, 0.25), (0.8, 1.5, 0.8)),
         part("ChimneyR", "cone", "#9d7050", (0.5, 0.8, -0.3), (0.7, 1.2, 0.7)),
     ],

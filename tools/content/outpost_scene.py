@@ -23,6 +23,8 @@ ap.add_argument("--out", default=str(pathlib.Path(__file__).resolve().parents[2]
 ap.add_argument("--cam", default=None, help="x,y,z,pitch,yaw of a still camera drawn over the player's view")
 ap.add_argument("--begin", action="store_true", help="the hunt begins by itself (for stills without a player)")
 ap.add_argument("--chase", action="store_true", help="each rocket's camera follows it from behind, over everything")
+ap.add_argument("--blow-up", type=float, default=None, help="seconds after which OilTank1 takes three shots")
+ap.add_argument("--fall", type=float, default=None, help="seconds after which each rifleman falls by his own death")
 args = ap.parse_args()
 
 rnd = random.Random(11)
@@ -115,7 +117,11 @@ camp = [
              "startColor": [0.4, 0.4, 0.4, 0.45], "colorOverLife": [[1, 1, 1, 0.5], [1, 1, 1, 0]], "texture": "Images/Nature/Smoke"}]),
     ]),
     place("Props/Vehicle", "Pickup", 24, CAMP_Z - 6, -30),
-    place("Props/OilTank", "OilTank1", 31, CAMP_Z - 1, 0),
+    place("Props/OilTank", "OilTank1", 31, CAMP_Z - 1, 0, **({"overrides": {"": {"add": [
+        {"type": "Animation", "clip": "Shots", "playAutomatically": True, "clips": [
+            {"name": "Shots", "length": args.blow_up + 1, "wrapMode": "Once",
+             "events": [{"time": args.blow_up + 0.1 * i, "function": "TakeShot"} for i in range(3)]}]}]}}}
+                                                             if args.blow_up else {})),
     place("Props/OilTank", "OilTank2", 33.5, CAMP_Z + 2.2, 40),
     place("Props/OilTank", "OilTank3", -27, CAMP_Z - 4, 10),
 ]
@@ -147,9 +153,12 @@ if args.chase:
     shake["Model/Torso/Weapon/Rocket/RocketCamera"] = {
         "active": True, "transform": {"position": [1.4, 0.9, -4.5], "rotation": [8, -14, 0]},
         "components": {"Camera": {"depth": 30, "fieldOfView": 55}}}
+fall = {"": {"add": [{"type": "Animation", "clip": "Fall", "playAutomatically": True, "clips": [
+    {"name": "Fall", "length": args.fall + 1, "wrapMode": "Once",
+     "events": [{"time": args.fall, "function": "decreaseHealth"}]}]}]}} if args.fall else None
 areas = [
     area("Riflemen", 0, "Poachers/Rifleman", "Rifleman", (0, CAMP_Z + 6), rifle_paths,
-         4, 2, 4, 8),
+         4, 2, 4, 8, overrides=fall),
     area("RocketMen", 1, "Poachers/RocketMan", "RocketMan", (0, CAMP_Z + 8), rocket_paths,
          2, 1, 8, 14, overrides=shake),
     area("Deer", 0, "Animals/Deer", "Deer", (-90, 130), [

@@ -9,7 +9,8 @@ turn dynamic, each falls by itself. The hit zones are sphere colliders tagged "D
 (head and body); the armed enemy destroys them when it dies, so that a corpse takes no shots.
   Poacher          EnemyWithGun or EnemyWithBazzuka, the gunshot's audio source, a rigid body
     Model          Animation ("Running", "Idle" with its "Fire" event), PoacherAnimationScript
-      Torso, Head, ArmL, ArmR, LegL, LegR     the ragdoll's parts
+      Torso, Head  the ragdoll's parts
+      ArmL, ArmR, LegL, LegR     joints the clips turn, each with its part (ArmLBody ...)
       Torso/Weapon the enemy's weapon; the spark is its child "Spark", and the rocket man's
                    launcher holds the rocket template as child 0
       Sign         the warning sign over the head, shown from Fire until the shooting starts
@@ -186,14 +187,20 @@ def idle(length, rocket_man):
 
 
 def poacher(name, enemy_type, weapon, idle_length, rocket_man):
-    arm = lambda side, x: body("Arm" + side, REST["Arm" + side], capsule((0, -0.3, 0), 0.065, 0.62), 4, [
-        part("Sleeve", "capsule", (0, -0.2, 0), (0.13, 0.2, 0.13), SHIRT),
-        part("Hand", "sphere", (0, -0.56, 0), (0.1, 0.1, 0.1), SKIN),
-        part("Forearm", "capsule", (0, -0.42, 0), (0.1, 0.15, 0.1), SKIN),
+    # A limb swings about its joint, but its body's centre of mass (the rigid body's origin) is
+    # at the limb's middle, so that a fallen limb lies down instead of standing on its joint.
+    def limb(name, length, radius, mass, meshes):
+        mid = -length / 2
+        return obj(name, REST[name], children=[body(name + "Body", (0, mid, 0), capsule((0, 0, 0), radius, length - 2 * radius), mass, [
+            part(n, kind, (x, y - mid, z), scale, color) for n, kind, (x, y, z), scale, color in meshes])])
+    arm = lambda side: limb("Arm" + side, 0.62, 0.065, 4, [
+        ("Sleeve", "capsule", (0, -0.2, 0), (0.13, 0.2, 0.13), SHIRT),
+        ("Hand", "sphere", (0, -0.56, 0), (0.1, 0.1, 0.1), SKIN),
+        ("Forearm", "capsule", (0, -0.42, 0), (0.1, 0.15, 0.1), SKIN),
     ])
-    leg = lambda side: body("Leg" + side, REST["Leg" + side], capsule((0, -0.44, 0), 0.085, 0.8), 9, [
-        part("Trouser", "capsule", (0, -0.38, 0), (0.17, 0.4, 0.17), TROUSERS),
-        part("Boot", "cube", (0, -0.84, 0.05), (0.14, 0.1, 0.26), BOOTS),
+    leg = lambda side: limb("Leg" + side, 0.82, 0.085, 9, [
+        ("Trouser", "capsule", (0, -0.38, 0), (0.17, 0.4, 0.17), TROUSERS),
+        ("Boot", "cube", (0, -0.84, 0.05), (0.14, 0.1, 0.26), BOOTS),
     ])
     torso = body("Torso", REST["Torso"], box((0, 0, 0), (0.4, 0.52, 0.22)), 30, [
         part("Shirt", "cube", (0, 0, 0), (0.46, 0.6, 0.26), SHIRT),
@@ -213,7 +220,7 @@ def poacher(name, enemy_type, weapon, idle_length, rocket_man):
         {"type": "Animation", "clip": "Running", "playAutomatically": True,
          "clips": [running().json(), idle(idle_length, rocket_man).json()]},
         {"type": "PoacherAnimationScript"},
-    ], children=[torso, head, arm("L", -1), arm("R", 1), leg("L"), leg("R"), warning_sign()])
+    ], children=[torso, head, arm("L"), arm("R"), leg("L"), leg("R"), warning_sign()])
     root = obj(name, comps=[
         {"type": enemy_type, "enemyWeapon": f"{name}/Model/Torso/Weapon", "enemyWeaponSpark": f"{name}/Model/Torso/Weapon/Spark",
          "skinMeshName": "Shirt", "textureName": "Nature/Blood"},

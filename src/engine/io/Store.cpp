@@ -136,7 +136,7 @@ bool Store::OpenConnection() {
 
 Store::Shape Store::Inspect(std::string& why) {
   sqlite3_stmt* st = nullptr;
-  int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &st, nullptr);
   std::string verdict;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(st);

@@ -154,7 +154,10 @@ GLuint Link(const char* vs, const char* vsPrefix, const char* fs, std::string& e
 // Done here rather than by the driver: a software driver builds a pipeline for its own blits.
 int UploadMips(const Texture& t) {
   int w = t.width(), h = t.height(), level = 0;
-  std::vector<std::uint8_t> src = t.pixels(), dst;
+  // The first level halves the texture's own pixels (no copy of them: a big overlay would
+  // double its memory while it uploads); later ones the level before.
+  std::vector<std::uint8_t> own, dst;
+  const std::uint8_t* from = t.pixels().data();
   while ((w > 1 || h > 1) && level < t.mipLevels) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     dst.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
@@ -164,7 +167,7 @@ int UploadMips(const Texture& t) {
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
         for (int c = 0; c < 4; ++c) {
           const auto at = [&](int xx, int yy) {
-            return src[static_cast<std::size_t>((yy * w + xx) * 4 + c)];
+            return from[static_cast<std::size_t>((yy * w + xx) * 4 + c)];
           };
           dst[static_cast<std::size_t>((y * nw + x) * 4 + c)] = static_cast<std::uint8_t>(
               (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
@@ -172,7 +175,8 @@ int UploadMips(const Texture& t) {
       }
     ++level;
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
-    src.swap(dst);
+    own.swap(dst);
+    from = own.data();
     w = nw;
     h = nh;
   }
@@ -531,9 +535,8 @@ void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first,
-                        std::size_t count, std::size_t firstIndex, std::size_t indexCount) {
-  if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
+void GlDevice::Prepare(Mesh& mesh, Texture* texture, const DrawState& state,
+                       std::size_t firstInstance) {
   Upload(mesh);
   Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
                                                                                : State::kMain);
@@ -541,10 +544,31 @@ void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, st
   Bind(texture, state.repeat);
   glBindVertexArray(mesh.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
-  InstanceAttributes(first);
+  InstanceAttributes(firstInstance);
+}
+
+void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first,
+                        std::size_t count, std::size_t firstIndex, std::size_t indexCount) {
+  if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
+  Prepare(mesh, texture, state, first);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
                           static_cast<GLsizei>(count));
+}
+
+void GlDevice::DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& state,
+                              std::size_t instance, const IndexRange* ranges, std::size_t count) {
+  if (count == 0 || mesh.indices.empty()) return;
+  Prepare(mesh, texture, state, instance);
+  // Not instanced: the per-instance attributes read their first element, the one set above.
+  std::vector<GLsizei> counts(count);
+  std::vector<const void*> offsets(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    counts[i] = static_cast<GLsizei>(ranges[i].count);
+    offsets[i] = reinterpret_cast<const void*>(ranges[i].first * sizeof(std::uint32_t));
+  }
+  glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                      static_cast<GLsizei>(count));
 }
 
 void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
@@ -566,7 +590,8 @@ void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
 void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
                            std::size_t count) {
   if (count == 0) return;
-  Use(State::kMain);
+  // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
+  Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
   Apply(state);
   Bind(texture, state.repeat);
   glBindVertexArray(s_->dynamicVao);

@@ -23,6 +23,8 @@ class GlDevice final : public GpuDevice {
   void UploadInstances(const std::vector<InstanceData>& instances) override;
   void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
                 std::size_t count, std::size_t firstIndex, std::size_t indexCount) override;
+  void DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t instance,
+                      const IndexRange* ranges, std::size_t count) override;
   void UploadDynamic(const std::vector<Vertex>& vertices,
                      const std::vector<std::uint32_t>& indices) override;
   void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
@@ -37,6 +39,9 @@ class GlDevice final : public GpuDevice {
   bool Init();
   void Apply(const DrawState& state);
   void Use(int program);  // the main or the solid pipeline
+  // Everything a mesh draw needs before the call: the mesh on the GPU, the pipeline, the state,
+  // the texture, and the instance attributes from `firstInstance`.
+  void Prepare(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance);
   void Bind(Texture* texture, bool repeat);
   void Upload(Mesh& mesh);
   std::unique_ptr<State> s_;

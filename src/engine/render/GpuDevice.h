@@ -32,6 +32,11 @@ struct InstanceData {
   Vec4 uvTransform;  // tiling x, y, offset x, y
 };
 
+// A run of a mesh's indices.
+struct IndexRange {
+  std::uint32_t first = 0, count = 0;
+};
+
 // What every draw of one view shares.
 struct ViewUniforms {
   Mat4 viewProjection{1};
@@ -61,6 +66,10 @@ class GpuDevice {
   virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state,
                         std::size_t firstInstance, std::size_t count, std::size_t firstIndex,
                         std::size_t indexCount) = 0;
+  // Several index ranges of a mesh for one instance of the frame's list, in one call.
+  virtual void DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& state,
+                              std::size_t instance, const IndexRange* ranges,
+                              std::size_t count) = 0;
   // Loose geometry (sprites, particles, text, the 2D layer), uploaded once per pass.
   virtual void UploadDynamic(const std::vector<Vertex>& vertices,
                              const std::vector<std::uint32_t>& indices) = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,13 @@ float MaxScale(const Mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+// Different pieces of one mesh with the same material and instance (the visible chunks of a
+// terrain): drawn together as several ranges of one call.
+bool SamePieceBatch(const MeshItem& a, const MeshItem& b) {
+  return a.mesh == b.mesh && a.firstIndex != b.firstIndex && a.texture == b.texture &&
+         a.state == b.state && std::memcmp(&a.instance, &b.instance, sizeof a.instance) == 0;
+}
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -124,9 +132,14 @@ struct Renderer::Impl {
     std::uint32_t firstIndex, indexCount;
     Texture* texture;
     DrawState state;
-    std::size_t first, count;
+    std::size_t first, count;  // instances
+    std::size_t items = 1;     // mesh items gathered into it
+    // Pieces of one mesh drawn for one instance (a terrain's chunks) go in one call: `ranges`
+    // of them from `rangeFirst` in the frame's list; 0: just [firstIndex, + indexCount).
+    std::size_t rangeFirst = 0, ranges = 0;
   };
   std::vector<MeshBatch> batches;
+  std::vector<IndexRange> ranges;
   QuadBatcher world, overlay;
   std::shared_ptr<Texture> dot;  // the default particle: a soft round spot
   SkyDome sky;
@@ -159,9 +172,18 @@ void Renderer::Animate(float dt) {
 
 void Renderer::Render() {
   building_ = {};
+  worldDrawn_ = false;
   if (!buildsDrawLists()) return;
   const Vec2 screen = Runtime::Current().screenSize;
   if (device_) device_->BeginFrame(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  // Under a full-screen ad or movie the world cannot be seen: it is drawn only if the cover is
+  // gone by the time the 2D layer is known (Present).
+  if (!coveredLastFrame_) DrawCameras();
+}
+
+void Renderer::DrawCameras() {
+  worldDrawn_ = true;
+  const Vec2 screen = Runtime::Current().screenSize;
   const std::vector<Camera*> cameras = Camera::allCameras();
   if (cameras.empty() && device_) {
     device_->SetViewport({0, 0, screen.x, screen.y});
@@ -298,13 +320,28 @@ void Renderer::DrawCamera(Camera& camera) {
                    [](const MeshItem& a, const MeshItem& b) { return a.distance > b.distance; });
   m.instances.clear();
   m.batches.clear();
+  m.ranges.clear();
   auto batch = [&](const std::vector<MeshItem>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
+      if (i > 0 && SamePieceBatch(items[i], items[i - 1]) && m.batches.back().count == 1) {
+        // Another piece of the same mesh for the same instance: one more range of one draw.
+        Impl::MeshBatch& b = m.batches.back();
+        if (b.ranges == 0) {
+          b.rangeFirst = m.ranges.size();
+          m.ranges.push_back({b.firstIndex, b.indexCount});
+          b.ranges = 1;
+        }
+        m.ranges.push_back({items[i].firstIndex, items[i].indexCount});
+        ++b.ranges;
+        ++b.items;
+        continue;
+      }
       if (i == 0 || !SameBatch(items[i], items[i - 1]))
         m.batches.push_back({items[i].mesh, items[i].firstIndex, items[i].indexCount,
-                             items[i].texture, items[i].state, m.instances.size(), 0});
+                             items[i].texture, items[i].state, m.instances.size(), 0, 0});
       m.instances.push_back(items[i].instance);
       ++m.batches.back().count;
+      ++m.batches.back().items;
     }
   };
   batch(m.opaque);
@@ -316,7 +353,7 @@ void Renderer::DrawCamera(Camera& camera) {
     for (std::size_t b = 0, i = 0; b < opaqueBatches; ++b) {
       float nearest = 1e30f;
       bool huge = false;
-      for (std::size_t k = 0; k < m.batches[b].count; ++k, ++i) {
+      for (std::size_t k = 0; k < m.batches[b].items; ++k, ++i) {
         nearest = std::min(nearest, m.opaque[i].distance);
         huge = huge || glm::length(m.opaque[i].mesh->bounds().extents) * 2 > 200.0f ||
                m.opaque[i].mesh->vertices.size() > 5000;
@@ -437,7 +474,10 @@ void Renderer::DrawCamera(Camera& camera) {
 
   if (device_ && !q.indices.empty()) device_->UploadDynamic(q.vertices, q.indices);
   auto drawBatch = [&](const Impl::MeshBatch& b) {
-    if (device_)
+    if (device_ && b.ranges > 0)
+      device_->DrawMeshRanges(*b.mesh, b.texture, b.state, b.first, &m.ranges[b.rangeFirst],
+                              b.ranges);
+    else if (device_)
       device_->DrawMesh(*b.mesh, b.texture, b.state, b.first, b.count, b.firstIndex, b.indexCount);
     ++building_.drawCalls;
   };
@@ -470,7 +510,7 @@ void Renderer::AddSky(const Camera& camera, const RenderSettings& settings, cons
   st.cullBack = false;
   auto add = [&](Mesh& mesh, Texture* texture, const DrawState& state) {
     m.batches.push_back({&mesh, 0, static_cast<std::uint32_t>(mesh.indices.size()), texture, state,
-                         m.instances.size(), 1});
+                         m.instances.size(), 1, 1});
     m.instances.push_back({model, Vec4(1), Vec4(1, 1, 0, 0)});
   };
   add(*m.sky.dome(), Texture::White().get(), st);
@@ -496,6 +536,8 @@ void Renderer::DrawOverlay() {
   st.cullBack = false;
   st.depthWrite = false;  // depth is cleared first: the test passes, like the sprites' pipeline
   Texture* white = Texture::White().get();
+  DrawState solid = st;
+  solid.blend = BlendMode::Opaque;
   auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation,
                   const Rect2& clip) {
     Vec3 corners[4] = {
@@ -509,7 +551,8 @@ void Renderer::DrawOverlay() {
         p = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs, 0};
       }
     }
-    q.Add(tex, st, corners, uv, Bytes(color), clip);
+    // Plain opaque fills need no blending (the same pixels, cheaper to a software rasteriser).
+    q.Add(tex, tex == white && color.a >= 1 ? solid : st, corners, uv, Bytes(color), clip);
   };
   for (const Draw2D::Command* c : order) {
     if (c->kind == Draw2D::Command::kQuad) {
@@ -556,8 +599,25 @@ void Renderer::DrawOverlay() {
   device_->SetScissor({0, 0, -1, -1});
 }
 
+bool Renderer::OverlayCoversScreen() const {
+  const Vec2 screen = Runtime::Current().screenSize;
+  for (const Draw2D::Command& c : Draw2D::Commands()) {
+    const bool plain = !c.texture || c.texture == Texture::White();
+    if (c.kind == Draw2D::Command::kQuad && plain && c.rotation == 0 && c.color.a >= 1 &&
+        c.clip.w < 0 && c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= screen.x &&
+        c.rect.y + c.rect.h >= screen.y)
+      return true;
+  }
+  return false;
+}
+
 void Renderer::Present() {
-  if (buildsDrawLists()) DrawOverlay();
+  if (buildsDrawLists()) {
+    const bool covered = OverlayCoversScreen();
+    if (!worldDrawn_ && !covered) DrawCameras();  // the cover went this frame
+    coveredLastFrame_ = covered;
+    DrawOverlay();
+  }
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;

@@ -28,7 +28,9 @@ struct RenderStats {
 
 // Draws the scene: every camera by depth (sky, opaque meshes in instanced batches sorted by
 // material, then blended meshes, sprites, particles and world text far to near), then the
-// Draw2D queue over everything. Particles are simulated in Animate with scaled time.
+// Draw2D queue over everything. Particles are simulated in Animate with scaled time. While the
+// 2D layer covers the whole screen with an opaque fill (an interstitial ad, a movie), the
+// cameras are not drawn.
 //
 // With no device (headless) nothing is drawn, and by default no draw lists are built either:
 // only the particle simulation runs. A test that wants the counters (or anything else that
@@ -62,7 +64,10 @@ class Renderer final : public System {
 
  private:
   struct Impl;
+  void DrawCameras();
   void DrawCamera(Camera& camera);
+  // An opaque plain quad over the whole screen in this frame's 2D layer.
+  bool OverlayCoversScreen() const;
   void AddSky(const Camera& camera, const RenderSettings& settings, const Light* light);
   void DrawOverlay();
 
@@ -71,6 +76,7 @@ class Renderer final : public System {
   std::function<void()> present_;
   bool capture_ = false;
   bool buildDrawLists_ = false;
+  bool worldDrawn_ = false, coveredLastFrame_ = false;
   std::vector<std::uint8_t> lastFrame_;
   int lastWidth_ = 0, lastHeight_ = 0;
   RenderStats stats_, building_;

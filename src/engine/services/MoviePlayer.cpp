@@ -36,14 +36,25 @@ std::string Seconds(double t) {
 }
 
 // The release of anything the player can press: the primary pointer, any key, a gamepad
-// button (pads report presses only).
-bool AnyRelease() {
-  if (Input::pointerUp()) return true;
-  for (int k = 1; k < kKeyCount; ++k)
-    if (Input::GetKeyUp(static_cast<Key>(k))) return true;
+// button (pads report presses only). What was already held when the movie started (the key
+// whose press started it) does not count when it lifts.
+bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart) {
+  bool released = false;
+  if (Input::pointerUp()) {
+    released = released || !pointerHeldAtStart;
+    pointerHeldAtStart = false;
+  }
+  for (int k = 1; k < kKeyCount; ++k) {
+    if (!Input::GetKeyUp(static_cast<Key>(k))) continue;
+    const auto held = std::find(keysHeldAtStart.begin(), keysHeldAtStart.end(), k);
+    if (held == keysHeldAtStart.end())
+      released = true;
+    else
+      keysHeldAtStart.erase(held);
+  }
   for (int b = 0; b < kGamepadButtonCount; ++b)
-    if (Input::GetGamepadButtonDown(static_cast<GamepadButton>(b))) return true;
-  return false;
+    if (Input::GetGamepadButtonDown(static_cast<GamepadButton>(b))) released = true;
+  return released;
 }
 }  // namespace
 
@@ -238,6 +249,11 @@ bool MoviePlayer::Play(const std::string& file) {
   elapsed_ = 0;
   ending_ = false;
   playing_ = true;
+  pointerHeldAtStart_ = Input::pointerHeld() || Input::pointerDown();
+  keysHeldAtStart_.clear();
+  for (int k = 1; k < kKeyCount; ++k)
+    if (Input::GetKey(static_cast<Key>(k)) || Input::GetKeyDown(static_cast<Key>(k)))
+      keysHeldAtStart_.push_back(k);
   held_ = &Runtime::Current();
   ++held_->suspended;
   Log::Write("movie: ", file, ", ", Seconds(duration_), ", playing");
@@ -262,7 +278,7 @@ void MoviePlayer::BeginFrame() {
   // A cancelled movie was held through the frame of the press; the game goes on now.
   if (ending_) return Finish("cancelled");
   // The input devices have read this frame's events already (they come first in the loop).
-  if (AnyRelease()) ending_ = true;
+  if (AnyRelease(pointerHeldAtStart_, keysHeldAtStart_)) ending_ = true;
 }
 
 bool MoviePlayer::ShowDueFrames() {

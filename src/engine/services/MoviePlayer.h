@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 
@@ -56,6 +57,8 @@ class MoviePlayer : public System {
   std::string file_;
   bool playing_ = false;
   bool ending_ = false;  // cancelled: held one more frame so the game never sees the press
+  bool pointerHeldAtStart_ = false;
+  std::vector<int> keysHeldAtStart_;
   double elapsed_ = 0;
   double duration_ = 0;
   int framesShown_ = 0;

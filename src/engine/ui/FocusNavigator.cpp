@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Focusable.h"
+#include "engine/ui/FocusProvider.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
@@ -71,8 +71,12 @@ std::vector<FocusNavigator::Target> FocusNavigator::Targets() const {
       }
     }
   }
-  for (Focusable* f : Focusable::All())
-    if (f->CanFocus()) out.push_back({nullptr, f, f->FocusRect()});
+  std::vector<FocusProvider::Control> controls;
+  for (FocusProvider* p : FocusProvider::All()) {
+    controls.clear();
+    p->Collect(controls);
+    for (const FocusProvider::Control& c : controls) out.push_back({c.object, p, c.rect});
+  }
   // Reading order: rows from the top of the screen down, each from the left.
   std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) {
     const Vec2 ca = a.rect.center(), cb = b.rect.center();
@@ -82,16 +86,9 @@ std::vector<FocusNavigator::Target> FocusNavigator::Targets() const {
   return out;
 }
 
-void FocusNavigator::Forget(const Focusable* f) {
-  if (focus_.custom == f) {
-    focus_.custom = nullptr;
-    valid_ = false;
-  }
-}
-
 bool FocusNavigator::Refresh() {
   valid_ = false;
-  if (!focus_.object && !focus_.custom) return false;
+  if (!focus_.object) return false;
   for (const Target& t : Targets())
     if (t == focus_) {
       focus_.rect = t.rect;
@@ -133,7 +130,7 @@ void FocusNavigator::UpdateUI() {
   }
   // The first key only shows where the focus is, so it never presses by surprise.
   if (!shown_ || !Refresh()) {
-    focus_ = all.front();
+    Focus(all.front());
     shown_ = valid_ = true;
     return;
   }
@@ -149,7 +146,7 @@ void FocusNavigator::Go(Move m, const std::vector<Target>& all) {
   if (m == Move::Next || m == Move::Previous) {
     const auto n = static_cast<std::ptrdiff_t>(all.size());
     const std::ptrdiff_t i = (at - all.begin() + (m == Move::Next ? 1 : n - 1)) % n;
-    focus_ = all[static_cast<std::size_t>(i)];
+    Focus(all[static_cast<std::size_t>(i)]);
     return;
   }
   const Vec2 dir = m == Move::Up     ? Vec2{0, 1}
@@ -181,19 +178,25 @@ void FocusNavigator::Go(Move m, const std::vector<Target>& all) {
       bestScore = score;
     }
   }
-  if (best) focus_ = *best;
+  if (best) Focus(*best);
+}
+
+void FocusNavigator::Focus(const Target& t) {
+  focus_ = t;
+  if (GameObject* g = t.object.get(); g && t.provider) t.provider->Reveal(*g);
 }
 
 void FocusNavigator::Press() {
-  if (focus_.custom) return focus_.custom->FocusPress();
-  if (GameObject* g = focus_.object.get())
-    if (Button* b = g->GetComponent<Button>()) b->Click();
+  GameObject* g = focus_.object.get();
+  if (!g) return;
+  if (focus_.provider) return focus_.provider->Press(*g);
+  if (Button* b = g->GetComponent<Button>()) b->Click();
 }
 
 // dir: -1/+1 along a horizontal slider, -2/+2 along a vertical one (down/up).
 bool FocusNavigator::Adjust(int dir) {
-  if (focus_.custom) return std::abs(dir) == 1 && focus_.custom->FocusAdjust(dir);
   GameObject* g = focus_.object.get();
+  if (g && focus_.provider) return std::abs(dir) == 1 && focus_.provider->Adjust(*g, dir);
   Slider* s = g ? g->GetComponent<Slider>() : nullptr;
   if (!s || Vertical(*s) != (std::abs(dir) == 2)) return false;
   float step = dir > 0 ? kSliderStep : -kSliderStep;

@@ -7,16 +7,16 @@
 
 namespace engine {
 
-class Focusable;
+class FocusProvider;
 class GameObject;
 
 // Menus without a mouse: the arrow keys, Tab (Shift+Tab back) and a gamepad's d-pad move a
 // visible focus between the controls that a pointer could press right now (canvas buttons and
-// sliders, and registered Focusables such as the menus' sprite buttons); Enter or A presses the
-// focused one as a click would, left and right move a focused slider, and a gamepad's B is the
-// back key (Escape). The focus shows from the first such key and hides again at the next touch
-// or click, so pointer play looks as written. Canvases with `navigation` off (the hunt's HUD,
-// which has keys of its own) are left out.
+// sliders, and the controls of registered FocusProviders such as the menus' sprite buttons); Enter
+// or A presses the focused one as a click would, left and right move a focused slider, and a
+// gamepad's B is the back key (Escape). The focus shows from the first such key and hides again at
+// the next touch or click, so pointer play looks as written. Canvases with `navigation` off (the
+// hunt's HUD, which has keys of its own) are left out.
 class FocusNavigator final : public System {
  public:
   static constexpr int kOrder = 19500;  // over the game's canvases, under banners and ads
@@ -26,10 +26,10 @@ class FocusNavigator final : public System {
 
   // One control that can have the focus.
   struct Target {
-    Ref<GameObject> object;       // a canvas button or slider's object
-    Focusable* custom = nullptr;  // or a registered control
+    Ref<GameObject> object;             // the control's object
+    FocusProvider* provider = nullptr;  // null: a canvas button or slider
     Rect2 rect;
-    bool operator==(const Target& o) const { return object == o.object && custom == o.custom; }
+    bool operator==(const Target& o) const { return object == o.object && provider == o.provider; }
   };
   // What could have the focus now, in reading order (top to bottom, then left to right).
   std::vector<Target> Targets() const;
@@ -40,13 +40,11 @@ class FocusNavigator final : public System {
   void UpdateUI() override;
   void Present() override;
 
-  // A registered control is going away.
-  void Forget(const Focusable* f);
-
  private:
   enum class Move { None, Up, Down, Left, Right, Next, Previous };
   bool Refresh();  // checks the focused control is still there; false when it is not
   void Go(Move m, const std::vector<Target>& all);
+  void Focus(const Target& t);
   void Press();
   bool Adjust(int dir);
   void Back();

@@ -98,6 +98,22 @@ TEST(MoviePlayer, ATapOrAKeyEndsItAndTheGameNeverSeesThePress) {
   }
 }
 
+TEST(MoviePlayer, ThePressThatStartedItDoesNotEndItWhenItLifts) {
+  support::Harness h;
+  Menu(h);
+  engine::Input::Script().KeyDown(engine::Key::Return);  // Enter on the menu's focused button
+  h.Step();
+  ASSERT_TRUE(MoviePlayer::PlayFullScreen("OrvSplash.mp4"));
+  engine::Input::Script().KeyUp(engine::Key::Return);
+  h.Step(3);
+  EXPECT_TRUE(MoviePlayer::IsPlaying());
+  engine::Input::Script().KeyDown(engine::Key::Return);
+  h.Step();
+  engine::Input::Script().KeyUp(engine::Key::Return);
+  h.Step(2);
+  EXPECT_FALSE(MoviePlayer::IsPlaying()) << "a new press does";
+}
+
 TEST(MoviePlayer, AMissingOrBrokenFileIsOneLineAndNoMovie) {
   support::TempDir dir;
   support::Harness h;  // sets the asset folders

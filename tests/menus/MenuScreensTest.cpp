@@ -1,0 +1,210 @@
+// The main menu's dialogs, the level selection's prompt and strip, the settings sliders and
+// what a damaged save does to them, through taps and drags.
+#include <gtest/gtest.h>
+
+#include "MenuRig.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/io/Store.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "menus/LevelSelection.h"
+#include "menus/MainMenuScript.h"
+#include "menus/WeaponSelectionScript.h"
+#include "state/PrefKeys.h"
+#include "ui/DialogButton.h"
+
+namespace {
+using menus::kLevels;
+using menus::kMain;
+using menus::kStrip;
+
+int Exits(const engine::AdService& ads) {
+  int n = 0;
+  for (const auto& r : ads.Requests())
+    n += r.kind == engine::AdService::RequestKind::ShowInterstitial && r.placement == 0;
+  return n;
+}
+
+TEST(MainMenuTest, TheBackKeyOffersToQuitOncePerTwoSecondsAndNoGivesTheMenuBack) {
+  menus::MenuRig m;
+  m.Open();
+  auto& ads = engine::AdService::Instance();
+  m.p.PressKey(engine::Key::Escape);
+  m.h.Step(1);
+  EXPECT_TRUE(m.Shown("Menu/ExitDialog"));
+  EXPECT_EQ(Exits(ads), 1);
+  m.h.StepSeconds(1);
+  m.p.PressKey(engine::Key::Escape);
+  EXPECT_EQ(Exits(ads), 1);
+  m.Tap("Menu/ExitDialog/NoButton");
+  EXPECT_FALSE(m.Shown("Menu/ExitDialog"));
+  EXPECT_TRUE(m.Get<DialogButton>(std::string(kMain) + "PlayButton").GetActive());
+  m.h.StepSeconds(1.2);
+  m.p.PressKey(engine::Key::Escape);
+  m.h.Step(1);
+  EXPECT_TRUE(m.Shown("Menu/ExitDialog"));
+  m.Tap("Menu/ExitDialog/YesButton");
+  EXPECT_TRUE(m.h.runtime().quitRequested);
+}
+
+TEST(MainMenuTest, ALockedHuntingGroundShowsItsDialogAndHoldsTheButtons) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "MissionSlot1");
+  EXPECT_EQ(m.Get<MainMenuScript>("Menu").selectedMission.get(),
+            &m.h.Object(std::string(kMain) + "MissionSlot1"));
+  m.Tap(std::string(kMain) + "MissionSlot2");
+  ASSERT_TRUE(m.Shown("Menu/LockedMissionDialog"));
+  m.Tap(std::string(kMain) + "PlayButton");  // held while the dialog is up
+  EXPECT_EQ(m.Panel(), "main menu");
+  m.Tap("Menu/LockedMissionDialog/OkButton");
+  EXPECT_FALSE(m.Shown("Menu/LockedMissionDialog"));
+  m.Tap(std::string(kMain) + "PlayButton");
+  EXPECT_EQ(m.Panel(), "level selection");
+}
+
+// The prompt comes at exactly five wins since it last showed, and not after a yes or a never.
+TEST(LevelSelectionTest, TheRatePromptComesAtExactlyFive) {
+  struct Case {
+    int wins, rateUs;
+    bool shown;
+    int after;
+  };
+  for (const Case c :
+       {Case{5, 0, true, 0}, Case{6, 0, false, 6}, Case{4, 0, false, 4}, Case{5, 1, false, 5}}) {
+    SCOPED_TRACE(c.wins);
+    menus::MenuRig m;
+    m.h.store().SetInt(PrefKeys::rateUsValue, c.wins);
+    m.h.store().SetInt(PrefKeys::rateUs, c.rateUs);
+    m.Open();
+    m.Tap(std::string(kMain) + "PlayButton");
+    EXPECT_EQ(m.Shown(std::string(kLevels) + "RateDialog"), c.shown);
+    EXPECT_EQ(m.h.store().GetInt(PrefKeys::rateUsValue), c.after);
+    if (c.shown) {
+      m.Tap(std::string(kLevels) + "RateDialog/NeverButton");
+      EXPECT_FALSE(m.Shown(std::string(kLevels) + "RateDialog"));
+      EXPECT_EQ(m.h.store().GetInt(PrefKeys::rateUsNever), 1);
+      EXPECT_EQ(m.h.store().pendingChanges(), 0u);
+    }
+  }
+}
+
+// Where the strip sits and which missions are open and highlighted for what the save holds;
+// damaged values below 1 count as 1, and the stored values are left as they were.
+TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
+  struct Case {
+    int unlocked, next;
+    float x;
+    int highlighted, open;
+  };
+  for (const Case c :
+       {Case{25, 25, -1880, 25, 25}, Case{12, 12, 81, 12, 12}, Case{0, 0, 1893, 1, 1},
+        Case{-3, 1, 1893, 1, 1}, Case{40, 40, -1880, 25, 25}}) {
+    SCOPED_TRACE(c.unlocked);
+    menus::MenuRig m;
+    m.h.store().SetInt(PrefKeys::unlockedlevels, c.unlocked);
+    m.h.store().SetInt(PrefKeys::nextlevel, c.next);
+    m.Open();
+    m.Tap(std::string(kMain) + "PlayButton");
+    auto& level = m.Get<LevelSelection>("Menu/LevelSelection");
+    EXPECT_FLOAT_EQ(
+        m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().localPosition().x, c.x);
+    EXPECT_EQ(level.selectedLevel.get(),
+              &m.h.Object(std::string(kStrip) + "Level" + std::to_string(c.highlighted)));
+    for (int n = 1; n <= 25; ++n)
+      EXPECT_EQ(m.Child(std::string(kStrip) + "Level" + std::to_string(n), 1).activeSelf(),
+                n <= c.open)
+          << n;
+    EXPECT_EQ(m.h.store().GetInt(PrefKeys::unlockedlevels), c.unlocked);
+    EXPECT_EQ(m.p.TextOf(std::string(kLevels) + "Header/Counters/Rank"), FormatN0(c.unlocked));
+    // Swipes to the left on the band below the buttons scroll the strip to its end and no
+    // further: the last missions show.
+    const float y =
+        m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(c.highlighted)).y - 110;
+    for (int i = 0; i < 5; ++i) {
+      m.p.Drag({1240, y}, {40, y}, 10);
+      m.h.Step(2);
+    }
+    EXPECT_NEAR(m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().position().x,
+                25.5f, 1e-4f);
+    EXPECT_NEAR(m.p.CenterOf(std::string(kStrip) + "Level23").x, 640, 80);
+  }
+}
+
+TEST(LevelSelectionTest, ALockedMissionShowsItsDialogAndPlayLoadsNothingWhileItIsUp) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "PlayButton");
+  m.Tap(std::string(kStrip) + "Level3");
+  ASSERT_TRUE(m.Shown(std::string(kLevels) + "LockedDialog"));
+  // The dialog covers the play button; its handler, reached anyway, asks for the ad first and
+  // loads nothing.
+  m.Tap(std::string(kLevels) + "PlayButton");
+  const auto before = engine::AdService::Instance().Requests().size();
+  m.Get<LevelSelection>("Menu/LevelSelection").playButton_OnClickListener(nullptr);
+  m.h.Step(2);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+  EXPECT_EQ(engine::AdService::Instance().Requests().size(), before + 1);
+  EXPECT_EQ(engine::AdService::Instance().Requests().back().placement, 5);
+  m.Tap(std::string(kLevels) + "LockedDialog/OkButton");
+  EXPECT_EQ(m.p.TextOf(std::string(kLevels) + "Objective"), "Kill 1 Deer");
+}
+
+// The sliders start at the stored volumes, store what they are moved to and act at once; a
+// stored volume outside 0..1 plays as the nearest end and is left as it is until the dialog is
+// opened.
+TEST(SettingsTest, TheSlidersPersistAndMusicAtZeroIsSilent) {
+  support::TempDir data;
+  {
+    menus::MenuRig m({.dataDir = data.path()});
+    m.Open();
+    m.Tap(std::string(kMain) + "SettingsButton");
+    ASSERT_TRUE(m.Shown("Menu/Dialogs/Settings"));
+    auto& music = m.Get<engine::Slider>("Menu/Dialogs/Settings/Panel/MusicSlider");
+    EXPECT_FLOAT_EQ(music.value, 0.6f);
+    EXPECT_FLOAT_EQ(m.h.store().GetFloat(PrefKeys::Music), 0.6f);
+    const engine::Vec2 handle = m.p.CenterOf("Menu/Dialogs/Settings/Panel/MusicSlider/Handle");
+    m.p.Drag(handle, handle - engine::Vec2(600, 0), 8);
+    EXPECT_FLOAT_EQ(music.value, 0);
+    EXPECT_FLOAT_EQ(m.h.store().GetFloat(PrefKeys::Music), 0);
+    EXPECT_FLOAT_EQ(m.Get<engine::AudioSource>("Menu/Music").EffectiveVolume(), 0);
+    EXPECT_FLOAT_EQ(m.Get<engine::AudioSource>("Menu/Ambience").EffectiveVolume(), 0);
+    EXPECT_FLOAT_EQ(m.Get<engine::AudioSource>("Menu/ButtonSound").volume, 0.6f);
+    m.p.Click("Menu/Dialogs/Settings/Panel/CloseButton");
+    EXPECT_FALSE(m.Shown("Menu/Dialogs/Settings"));
+    EXPECT_TRUE(m.Shown(std::string(kMain) + "PlayButton"));
+    EXPECT_TRUE(m.Shown("Menu/MainMenu/ScoreHUD"));
+    m.h.store().Save();  // what quitting does
+  }
+  menus::MenuRig again({.dataDir = data.path()});
+  again.Open();
+  EXPECT_FLOAT_EQ(again.Get<engine::AudioSource>("Menu/Music").volume, 0);
+  EXPECT_FLOAT_EQ(again.Get<engine::AudioSource>("Menu/ButtonSound").volume, 0.6f);
+}
+
+TEST(SettingsTest, DamagedVolumesAndRifleIndexPlayAsTheNearestValidValue) {
+  struct Case {
+    float music, sound;
+    int weapon;
+    float heardMusic, heardSound;
+    const char* rifle;
+  };
+  for (const Case c : {Case{3.5f, -1, 7, 1, 0, "Mini"}, Case{-0.2f, 9, -2, 0, 1, "Rifle"}}) {
+    SCOPED_TRACE(c.weapon);
+    menus::MenuRig m;
+    m.h.store().SetFloat(PrefKeys::Music, c.music);
+    m.h.store().SetFloat(PrefKeys::Sound, c.sound);
+    m.h.store().SetInt(PrefKeys::selectedWeapon, c.weapon);
+    m.Open();
+    EXPECT_FLOAT_EQ(m.Get<engine::AudioSource>("Menu/Music").volume, c.heardMusic);
+    EXPECT_FLOAT_EQ(m.Get<engine::AudioSource>("Menu/ButtonSound").volume, c.heardSound);
+    m.Tap(std::string(kMain) + "StoreButton");
+    EXPECT_TRUE(m.Shown(std::string(menus::kStore) + "Display/Rifles/" + c.rifle));
+    m.Tap(std::string(menus::kStore) + "BackButton");
+    EXPECT_EQ(GameConstants::SelectedWeaponName, c.rifle);
+    EXPECT_EQ(m.h.store().GetInt(PrefKeys::selectedWeapon), c.weapon);
+    EXPECT_FLOAT_EQ(m.h.store().GetFloat(PrefKeys::Music), c.music);
+  }
+}
+
+}  // namespace

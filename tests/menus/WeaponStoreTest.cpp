@@ -1,0 +1,120 @@
+// The weapon store through its buttons: buying, browsing, leaving, and a purchase after a
+// rewarded video.
+#include <gtest/gtest.h>
+
+#include "MenuRig.h"
+#include "engine/io/Store.h"
+#include "menus/LoadingScript.h"
+#include "menus/WeaponSelectionScript.h"
+#include "state/PrefKeys.h"
+
+namespace {
+using menus::kMain;
+using menus::kStore;
+
+struct Store : menus::MenuRig {
+  explicit Store(int cash, int selected = 0) {
+    h.store().SetInt(PrefKeys::totalcash, cash);
+    h.store().SetInt(PrefKeys::selectedWeapon, selected);
+    Open();
+    Tap(std::string(kMain) + "StoreButton");
+    // Cash from 700 to 1248 moves the store on by one rifle after a second, as a hint.
+    h.StepSeconds(1.2);
+  }
+  WeaponSelectionScript& store() { return Get<WeaponSelectionScript>("Menu/WeaponSelection"); }
+  void Press(const std::string& control) { Tap(std::string(kStore) + control); }
+  bool RifleShown(const char* name) {
+    return Shown(std::string(kStore) + "Display/Rifles/" + name);
+  }
+};
+
+TEST(WeaponStoreTest, CashEqualToThePriceBuysTheRifleAndOneLessOpensTheDialog) {
+  struct Case {
+    int cash;
+    bool bought;
+  };
+  for (const Case c : {Case{700, true}, Case{699, false}}) {
+    SCOPED_TRACE(c.cash);
+    Store s(c.cash);
+    s.Press("Tabs/DragonovTab");
+    ASSERT_EQ(s.store().index, 1);
+    s.Press("BuyButton");
+    EXPECT_EQ(s.h.store().GetInt(PrefKeys::weapon(1)), c.bought ? 1 : 0);
+    EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), c.bought ? 0 : c.cash);
+    EXPECT_EQ(s.Shown(std::string(kStore) + "NotEnoughCash"), !c.bought);
+    EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"),
+              std::to_string(c.bought ? 0 : c.cash));
+    if (c.bought) {
+      // On disk at once, owned and not equipped.
+      EXPECT_EQ(s.h.store().pendingChanges(), 0u);
+      EXPECT_TRUE(s.Shown(std::string(kStore) + "EquipButton"));
+    } else {
+      s.Press("NotEnoughCash/OkButton");
+      EXPECT_FALSE(s.Shown(std::string(kStore) + "NotEnoughCash"));
+      EXPECT_TRUE(s.RifleShown("Dragonov"));
+    }
+  }
+}
+
+TEST(WeaponStoreTest, BrowsingWrapsAroundTheFiveRifles) {
+  Store s(0);
+  ASSERT_TRUE(s.RifleShown("Rifle"));
+  s.Press("PreviousButton");
+  EXPECT_EQ(s.store().index, 4);
+  EXPECT_TRUE(s.RifleShown("Mini"));
+  EXPECT_FALSE(s.RifleShown("Rifle"));
+  EXPECT_TRUE(s.Shown(std::string(kStore) + "BuyButton"));
+  EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Cost/Price"), "4500");
+  s.Press("NextButton");
+  EXPECT_EQ(s.store().index, 0);
+  EXPECT_TRUE(s.RifleShown("Rifle"));
+  EXPECT_TRUE(s.Shown(std::string(kStore) + "Equipped"));
+}
+
+// Leaving applies the rifle last selected in the visit, not the one on show; a jump to an owned
+// rifle selects it without storing it.
+TEST(WeaponStoreTest, LeavingWithoutEquippingAppliesTheLastSelectedRifle) {
+  {
+    Store s(0, /*selected=*/0);
+    s.h.store().SetInt(PrefKeys::weapon(2), 1);
+    s.Press("NextButton");
+    s.Press("NextButton");
+    ASSERT_TRUE(s.RifleShown("Hawk"));
+    s.Press("BackButton");
+    EXPECT_EQ(GameConstants::SelectedWeaponName, "Rifle");
+    EXPECT_EQ(GameConstants::SelectedWeaponKillPower, 13);
+    EXPECT_EQ(s.Panel(), "main menu");
+  }
+  {
+    Store s(0, /*selected=*/0);
+    s.h.store().SetInt(PrefKeys::weapon(2), 1);
+    s.Press("Tabs/HawkTab");
+    s.Press("Tabs/MiniTab");  // not owned: shown, not selected
+    s.Press("DoneButton");
+    EXPECT_EQ(GameConstants::SelectedWeaponName, "Hawk");
+    EXPECT_EQ(GameConstants::SelectedWeaponPoints, 2);
+    EXPECT_EQ(GameConstants::SelectedWeaponKillPower, 10);
+    EXPECT_EQ(s.h.store().GetInt(PrefKeys::selectedWeapon), 0);
+  }
+}
+
+// A rewarded video pays 200 into the store and to disk, and the store prices the next purchase
+// from the new figure: buying after it keeps the reward.
+TEST(WeaponStoreTest, APurchaseAfterARewardedVideoKeepsTheReward) {
+  Store s(700);
+  LoadingScript::StartAdService();  // as tapping to play does
+  s.h.StepSeconds(2.5);             // initialised, a video loaded
+  s.Press("VideoButton");
+  s.h.Step(2);
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 900);
+  EXPECT_EQ(s.h.store().pendingChanges(), 0u);
+  EXPECT_EQ(GameConstants::totalCash, 900);
+  EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"), "900");
+  s.Press("Tabs/DragonovTab");
+  s.Press("BuyButton");
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::weapon(1)), 1);
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200);
+  EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"), "200");
+}
+
+}  // namespace
