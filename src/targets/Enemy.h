@@ -57,7 +57,9 @@ class Enemy : public engine::Component {
   engine::Vec3 deerPos{0};
   float speed = 0.0015f;
   CurrentAnimation currentAnimation_ = CurrentAnimation::RunLoop;
-  int tag_ = 0;  // "tag" in scene files: index into the herd mover's flee points
+  // Index into the herd mover's flee points (it hides Component::tag(); the object's tag is
+  // gameObject().tag).
+  int tag = 0;
   std::string animationName;
   engine::Ref<engine::GameObject> sounds;
   engine::Ref<engine::AudioSource> headShotSound;
