@@ -190,6 +190,21 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_TRUE(h.Object(kDialog + "FailStuff").activeInHierarchy());
 }
 
+TEST_F(HuntFlow, OnlyTheChosenRifleTakesPartAndTheZoomButtonTogglesTheSlider) {
+  Start(1, "MK11");
+  for (const char* rifle : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+    EXPECT_EQ(h.Object(std::string("Hunt/PlayerRig/View/") + rifle).activeSelf(),
+              std::string(rifle) == "MK11")
+        << rifle;
+  Begin();
+  engine::GameObject& slider = h.Object("Hunt/HUD/ZoomSlider");
+  const bool shown = slider.activeSelf();
+  p.Click("Hunt/HUD/WeaponControls/ZoomButton");
+  EXPECT_NE(slider.activeSelf(), shown);
+  p.Click("Hunt/HUD/WeaponControls/ZoomButton");
+  EXPECT_EQ(slider.activeSelf(), shown);
+}
+
 TEST_F(HuntFlow, TheRifleShootsOnlyInActivePlay) {
   Start(1);
   auto& weapon = h.Get<engine::Weapon>("Hunt/PlayerRig/View/Rifle");
