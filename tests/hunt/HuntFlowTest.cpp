@@ -155,7 +155,8 @@ TEST_F(HuntFlow, TheObjectiveLineStaysBetweenTheClockAndTheCounters) {
   auto rect = [&](const std::string& path) {
     return h.Get<engine::RectTransform>("Hunt/HUD/" + path).screenRect();
   };
-  for (engine::Vec2 size : {engine::Vec2{1280, 720}, engine::Vec2{960, 640}, engine::Vec2{2400, 1080}}) {
+  for (engine::Vec2 size :
+       {engine::Vec2{1280, 720}, engine::Vec2{960, 640}, engine::Vec2{2400, 1080}}) {
     engine::Runtime::Current().screenSize = size;
     h.Step();
     const engine::Rect2 line = rect("ObjectiveLine"), clock = rect("TopLeft/TimeBarBG"),
