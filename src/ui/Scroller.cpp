@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 const bool registered = engine::Register<Scroller>(
@@ -16,7 +17,11 @@ const bool registered = engine::Register<Scroller>(
 bool Scroller::PressedOnMe() const {
   const engine::Camera* c = cam.get();
   if (!c) return false;
-  const engine::Ray ray = c->ScreenPointToRay(engine::Input::pointerPosition());
+  const engine::Vec2 pointer = engine::Input::pointerPosition();
+  if (const engine::EventSystem* ui = engine::EventSystem::Current();
+      ui && ui->IsPointerOverUI(pointer))
+    return false;
+  const engine::Ray ray = c->ScreenPointToRay(pointer);
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray.origin, ray.direction, c->farClipPlane,
                                 engine::Physics::kAllLayers, hit))

@@ -5,12 +5,14 @@
 #include "MenuRig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Store.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuScript.h"
 #include "menus/WeaponSelectionScript.h"
 #include "state/PrefKeys.h"
+#include "ui/AboutPages.h"
 #include "ui/DialogButton.h"
 
 namespace {
@@ -205,6 +207,34 @@ TEST(SettingsTest, DamagedVolumesAndRifleIndexPlayAsTheNearestValidValue) {
     EXPECT_EQ(m.h.store().GetInt(PrefKeys::selectedWeapon), c.weapon);
     EXPECT_FLOAT_EQ(m.h.store().GetFloat(PrefKeys::Music), c.music);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The about dialog opens the configured pages and leaves the menu usable when it closes; while a
+// dialog of the canvas is up, the world-space buttons under it cannot be pressed through it.
+TEST(AboutTest, PagesOpenTheConfiguredAddressesAndTheMenuComesBack) {
+  menus::MenuRig m;
+  m.Open();
+  engine::AddressOpener::ClearOpened();
+  m.Tap(std::string(kMain) + "MoreButton");
+  ASSERT_TRUE(m.Shown("Menu/Dialogs/About"));
+  EXPECT_FALSE(m.Shown(std::string(kMain) + "PlayButton"));
+  m.p.Click("Menu/Dialogs/About/Panel/PrivacyButton");
+  m.p.Click("Menu/Dialogs/About/Panel/Promotion3");
+  // The main menu's own privacy button sits under the dialog's dim.
+  m.Tap("Menu/PrivacyPolicyButton");
+  ASSERT_EQ(engine::AddressOpener::Opened().size(), 2u);
+  EXPECT_EQ(engine::AddressOpener::Opened()[0], AboutPages::Get().privacyPolicy);
+  EXPECT_EQ(engine::AddressOpener::Opened()[1], AboutPages::Get().promotions[2]);
+  EXPECT_FALSE(AboutPages::Get().privacyPolicy.empty());
+  m.p.Click("Menu/Dialogs/About/Panel/CloseButton");
+  m.h.Step(2);
+  EXPECT_FALSE(m.Shown("Menu/Dialogs/About"));
+  m.Tap(std::string(kMain) + "PlayButton");
+  EXPECT_EQ(m.Panel(), "level selection");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEX = {  # texture sizes in pixels
   'Images/UI/Button': (256, 96), 'Images/UI/ButtonPressed': (256, 96), 'Images/UI/ButtonRed': (256, 96),
   'Images/UI/Panel': (256, 256), 'Images/UI/Round': (128, 128), 'Images/UI/White': (8, 8),
   'Images/Level/Open': (160, 160), 'Images/Level/Shadow': (128, 128), 'Images/Level/Locked': (160, 160), 'Images/Level/Marker': (160, 160),
-  'Images/Store/star2': (128, 128), 'Images/Menu/Savanna': (1280, 720), 'Images/Menu/Clouds': (1024, 256),
+  'Images/Store/star2': (128, 128), 'Images/Menu/Savanna': (1280, 720),
   'Images/Menu/Grass': (768, 165), 'Images/Splash': (1280, 720), 'Images/Icons/Coin': (128, 128),
   'Images/Icons/Lock': (128, 128), 'Images/Icons/Hand': (128, 128), 'Images/Icons/Skull': (128, 128),
   'Images/Icons/Settings': (128, 128), 'Images/Icons/Play': (128, 128), 'Images/Icons/Next': (128, 128),
@@ -59,7 +59,10 @@ class Node:
     n.add({"type": "SpriteRenderer", "sprite": tex, "color": color, "sortOrder": order})
     return n
 
-  def text(self, name, t, size, pos=(0, 0), color=CREAM, order=0, anchor="MiddleCenter", align="center", bold=True, outline=True, active=True):
+  # Outlines only on large type: each one draws the glyphs eight more times, which the software
+  # rasteriser pays for in every frame.
+  def text(self, name, t, size, pos=(0, 0), color=CREAM, order=0, anchor="MiddleCenter", align="center", bold=True, outline=None, active=True):
+    if outline is None: outline = size >= 44
     n = self.child(Node(name, self.scale, pos, -0.001, layer=self.layer, active=active))
     n.add({"type": "TextMesh", "text": t, "characterSize": size / U / self.scale[1], "color": color, "anchor": anchor,
            "alignment": align, "bold": bold, "outline": outline, "outlineColor": [0, 0, 0, 0.55], "sortOrder": order})
@@ -130,7 +133,6 @@ def backdrop():
   # as nothing shows through it (cheaper to fill than a blended sprite).
   savanna = root.child(Node("Savanna", root.scale, (0, 0), 0.3, (1.3, 0.731), BACK))
   savanna.add({"type": "MeshRenderer", "mesh": "quad", "texture": "Images/Menu/Savanna", "lit": False}).drift((0.012, 0.002, 0.3), 26)
-  root.sprite("Clouds", 'Images/Menu/Clouds', (1600, 400), (40, 170), color='#ffffffb0', order=-90, z=0.25).drift((-0.05, 0.17, 0.25), 48)
   root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2).drift((0.014, -0.252, 0.2), 5.5)
   return root
 
@@ -191,11 +193,11 @@ def main_panel(menu):
   panel = menu.group("MainMenu", active=False)
   content = panel.group("Content")
   content.text("Title", "TALLGRASS", 100, (0, 200), color=GOLD, order=5)
-  content.text("Tagline", "hunting season on the savanna", 26, (0, 144), color=CREAM, order=5, bold=False)
+  content.text("Tagline", "hunting season on the savanna", 26, (0, 144), color=CREAM, order=5, bold=False, outline=True)
   hud = panel.group("ScoreHUD")
   counters(hud, "Counters", (270, 278))
   buttons = panel.group("Buttons")
-  buttons.text("GroundsLabel", "HUNTING GROUND", 22, (0, 100), color='#f0e2b6', order=5)
+  buttons.text("GroundsLabel", "HUNTING GROUND", 22, (0, 100), color='#f0e2b6', order=5, outline=True)
   slots = [("Savanna", 1, True), ("River Delta", 2, False), ("Highlands", 3, False)]
   for i, (ground, tag, open_) in enumerate(slots):
     b = buttons.button(f"MissionSlot{tag}", ground, [call(M, "MainMenuScript.missionSelectionButton_OnClickListener")],
@@ -374,9 +376,11 @@ def store_panel(menu):
       w = max(8, 230 * min(1.0, v))
       card.sprite(label + "Fill", 'Images/UI/White', (w, 10), (-115 + w / 2, y - 6), color='#8fc24a', order=4)
   tags = [call(STORE, "WeaponSelectionScript.WeaponSelectionButton_OnClick", i) for i in range(5)]
+  # Clear of the bottom-left corner: a return from a mission straight into the store leaves the
+  # main menu's privacy button showing there.
   tabs = panel.group("Tabs")
   for i, r in enumerate(RIFLES):
-    tabs.button(r + "Tab", r, [tags[i]], (150, 48), (-300 + i * 160, -286), tex='Images/UI/Button', label_size=22, order=10,
+    tabs.button(r + "Tab", r, [tags[i]], (132, 48), (-150 + i * 142, -286), tex='Images/UI/Button', label_size=21, order=10,
                 multires=False, tag=None)
   prev = panel.button("PreviousButton", "", [call(STORE, "WeaponSelectionScript.previousButton_OnClickListener")], (70, 70), (-120, 40),
                       tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
@@ -385,7 +389,7 @@ def store_panel(menu):
                tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
-  hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
+  hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-150, -232), order=12, active=False).drift((-0.14, -0.232, 0), 0.6)
   panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
   panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
