@@ -94,6 +94,16 @@ void DialogButton::Show(const engine::Sprite& s) {
   if (hasTexture && render) render->SetSprite(s);
 }
 
+void DialogButton::CancelPress() {
+  if (!selected) return;
+  selected.reset();
+  if (isTouchDown && !disabled) {
+    AnimateTo(px, py);
+    Show(texture1);
+  }
+  isTouchDown = false;
+}
+
 void DialogButton::Normal() {
   Show(texture1);
 }

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "ui/DialogButton.h"
 
 namespace {
 const bool registered = engine::Register<Scroller>(
@@ -26,7 +27,13 @@ bool Scroller::PressedOnMe() const {
   if (!engine::Physics::Raycast(ray.origin, ray.direction, c->farClipPlane,
                                 engine::Physics::kAllLayers, hit))
     return false;
-  return hit.gameObject() == &gameObject();
+  for (const engine::Transform* t = hit.transform(); t; t = t->parent())
+    if (t == &transform()) return true;
+  return false;
+}
+
+void Scroller::CancelButtonPresses() {
+  for (DialogButton* b : gameObject().GetComponentsInChildren<DialogButton>()) b->CancelPress();
 }
 
 void Scroller::Anchor() {
@@ -50,11 +57,27 @@ void Scroller::OnMouseDrag() {
 }
 
 void Scroller::Update() {
+  const engine::Vec2 pointer = engine::Input::pointerPosition();
   if (engine::Input::pointerDown()) {
     dragging_ = PressedOnMe();
+    pressedAt_ = pointer;
+    sliding_ = false;
     if (dragging_) OnMouseDown();
   } else if (dragging_ && engine::Input::pointerHeld()) {
     OnMouseDrag();
+    // Once the finger has clearly moved, it is scrolling, not tapping: the button it began on
+    // moves along under it and would otherwise click on release.
+    if (!sliding_ && glm::length(pointer - pressedAt_) > kTapSlop) {
+      sliding_ = true;
+      CancelButtonPresses();
+    }
   }
   if (!engine::Input::pointerHeld()) dragging_ = false;
+  // The mouse wheel, on a desktop: a notch towards the player shows later missions.
+  const engine::Vec2 wheel = engine::Input::mouseScrollDelta();
+  if (wheel.x != 0 || wheel.y != 0) {
+    const engine::Vec3 now = transform().position();
+    const float x = now.x + (wheel.y - wheel.x) * kWheelStep;
+    transform().SetPosition({std::clamp(x, kMinX, kMaxX), now.y, now.z});
+  }
 }

@@ -14,6 +14,7 @@
 #include "state/PrefKeys.h"
 #include "ui/AboutPages.h"
 #include "ui/DialogButton.h"
+#include "ui/Scroller.h"
 
 namespace {
 using menus::kLevels;
@@ -131,6 +132,32 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
                 25.5f, 1e-4f);
     EXPECT_NEAR(m.p.CenterOf(std::string(kStrip) + "Level23").x, 640, 80);
   }
+}
+
+// A drag that starts on a tile scrolls the strip and clicks nothing; the wheel scrolls by one
+// tile a notch; a tap is still a tap.
+TEST(LevelSelectionTest, DraggingOverTheTilesScrollsWithoutClickingAndTheWheelScrollsToo) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "PlayButton");
+  auto strip = [&] {
+    return m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().position().x;
+  };
+  const float before = strip();
+  const engine::Vec2 locked = m.p.CenterOf(std::string(kStrip) + "Level5");
+  m.p.Drag(locked, locked - engine::Vec2(300, 0), 10);
+  m.h.Step(2);
+  EXPECT_NEAR(strip(), before - 300 / 720.0f * 0.64f, 1e-3f);
+  EXPECT_FALSE(m.Shown(std::string(kLevels) + "LockedDialog"));
+  EXPECT_EQ(m.h.Object(std::string(kStrip) + "Level5").transform().localScale().x, 5.0f);
+  m.p.Scroll(-2);
+  m.h.Step(1);
+  EXPECT_NEAR(strip(), before - 300 / 720.0f * 0.64f - 2 * Scroller::kWheelStep, 1e-3f);
+  m.p.Scroll(50);
+  m.h.Step(1);
+  EXPECT_NEAR(strip(), Scroller::kMaxX, 1e-5f);
+  m.Tap(std::string(kStrip) + "Level2");
+  EXPECT_TRUE(m.Shown(std::string(kLevels) + "LockedDialog"));
 }
 
 TEST(LevelSelectionTest, ALockedMissionShowsItsDialogAndPlayLoadsNothingWhileItIsUp) {
