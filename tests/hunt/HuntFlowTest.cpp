@@ -18,6 +18,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/Bullet.h"
 #include "hunt/FPS.h"
@@ -147,6 +148,24 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
   }
 }
 
+// The objective line sits in the gap between the clock and the counters on phones of every
+// shape, so the longest objective never runs under them (it wraps inside the gap instead).
+TEST_F(HuntFlow, TheObjectiveLineStaysBetweenTheClockAndTheCounters) {
+  Start(25);
+  auto rect = [&](const std::string& path) {
+    return h.Get<engine::RectTransform>("Hunt/HUD/" + path).screenRect();
+  };
+  for (engine::Vec2 size :
+       {engine::Vec2{1280, 720}, engine::Vec2{960, 640}, engine::Vec2{2400, 1080}}) {
+    engine::Runtime::Current().screenSize = size;
+    h.Step();
+    const engine::Rect2 line = rect("ObjectiveLine"), clock = rect("TopLeft/TimeBarBG"),
+                        kills = rect("TopRight/KillPanel");
+    EXPECT_GE(line.x, clock.x + clock.w) << size.x;
+    EXPECT_LE(line.x + line.w, kills.x) << size.x;
+  }
+}
+
 TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   Start(1);
   h.StepSeconds(3);  // on the objective screen: not counted
@@ -170,6 +189,21 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_EQ(Text(kDialog + "FailStuff/Objective"), "Time's Up !");
   EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
   EXPECT_TRUE(h.Object(kDialog + "FailStuff").activeInHierarchy());
+}
+
+TEST_F(HuntFlow, OnlyTheChosenRifleTakesPartAndTheZoomButtonTogglesTheSlider) {
+  Start(1, "MK11");
+  for (const char* rifle : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+    EXPECT_EQ(h.Object(std::string("Hunt/PlayerRig/View/") + rifle).activeSelf(),
+              std::string(rifle) == "MK11")
+        << rifle;
+  Begin();
+  engine::GameObject& slider = h.Object("Hunt/HUD/ZoomSlider");
+  const bool shown = slider.activeSelf();
+  p.Click("Hunt/HUD/WeaponControls/ZoomButton");
+  EXPECT_NE(slider.activeSelf(), shown);
+  p.Click("Hunt/HUD/WeaponControls/ZoomButton");
+  EXPECT_EQ(slider.activeSelf(), shown);
 }
 
 TEST_F(HuntFlow, TheRifleShootsOnlyInActivePlay) {

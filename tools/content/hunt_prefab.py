@@ -64,7 +64,8 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
         obj("Time", [rt((0,0),(1,1),(-70,0),(26,0)), text("", 34, bold=True, align="MiddleLeft")], active=False),
      ]),
   ]),
-  obj("ObjectiveLine", [fixed((0.5,1),(560,44),(0,-18),(0.5,1)), text("", 24, "#f4ecd2", bold=True, outline=True)]),
+  # Fills the gap between the clock and the counters at any width, small enough for the longest objective.
+  obj("ObjectiveLine", [rt((0,1),(1,1),(-856,44),(-72,-18),(0.5,1)), text("", 20, "#f4ecd2", bold=True, outline=True)]),
   obj("PauseObjective", [fixed((0.5,1),(700,44),(0,-64),(0.5,1)), text("", 22, "#ffe9a8", outline=True)], active=False),
   obj("TopRight", [fixed((1,1),(380,64),(-110,-14),(1,1))], [
      obj("KillPanel", [rt((0,0),(0.5,1),(-8,0),(-4,0)), img("Images/UI/Panel", "#ffffffe6", imageType="Sliced", border=[32,32,32,32])], [
