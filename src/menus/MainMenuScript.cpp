@@ -89,11 +89,12 @@ void MainMenuScript::Start() {
 }
 
 void MainMenuScript::Update() {
-  // The back key belongs to the main menu's own panel; the level selection and the store have
-  // their own (or none).
-  if (sceneSwitcher && !(sceneSwitcher->GetMainMenuScene() &&
-                         sceneSwitcher->GetMainMenuScene()->activeInHierarchy()))
-    return;
+  // The back key belongs to the main menu's own panel (the level selection and the store have
+  // their own, or none), and waits while the settings or about dialog is up: those are drawn over
+  // the world-space menu, so an exit dialog would open unseen beneath them.
+  const engine::GameObject* panel = sceneSwitcher ? sceneSwitcher->GetMainMenuScene() : nullptr;
+  if (sceneSwitcher && !(panel && panel->activeInHierarchy())) return;
+  if (mainMenuButtonsData && !mainMenuButtonsData->activeInHierarchy()) return;
   if (engine::Input::GetKeyUp(engine::Key::Escape) && !once) {
     once = true;
     AdsUtility::showExitAd();

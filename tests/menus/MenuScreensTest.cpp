@@ -50,6 +50,24 @@ TEST(MainMenuTest, TheBackKeyOffersToQuitOncePerTwoSecondsAndNoGivesTheMenuBack)
   EXPECT_TRUE(m.h.runtime().quitRequested);
 }
 
+// The key is the main menu panel's: not on the level selection, not under the settings dialog.
+TEST(MainMenuTest, TheBackKeyWaitsWhileAnotherScreenOrADialogIsUp) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "SettingsButton");
+  m.p.PressKey(engine::Key::Escape);
+  m.h.Step(1);
+  EXPECT_FALSE(m.Shown("Menu/ExitDialog"));
+  m.p.Click("Menu/Dialogs/Settings/Panel/CloseButton");
+  m.h.Step(2);
+  m.Tap(std::string(kMain) + "PlayButton");
+  ASSERT_EQ(m.Panel(), "level selection");
+  m.p.PressKey(engine::Key::Escape);
+  m.h.Step(1);
+  EXPECT_FALSE(m.Shown("Menu/ExitDialog"));
+  EXPECT_EQ(Exits(engine::AdService::Instance()), 0);
+}
+
 TEST(MainMenuTest, ALockedHuntingGroundShowsItsDialogAndHoldsTheButtons) {
   menus::MenuRig m;
   m.Open();
