@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <random>
@@ -64,6 +65,7 @@ GameRun RunGame(const std::filesystem::path& data, double killAfter) {
   ::close(out[1]);
   if (rc != 0) {
     ::close(out[0]);
+    r.errors = std::string("cannot start the game: ") + std::strerror(rc);
     return r;
   }
   const auto deadline = start + std::chrono::duration<double>(killAfter);
@@ -169,7 +171,7 @@ TEST(CrashSafetyTest, RandomKillsDuringWonMissionsNeverLoseAWinOrTheStore) {
   for (int i = 0; i < 2; ++i) {
     whole = RunGame(data.path(), 600);
     ASSERT_FALSE(whole.killed);
-    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    ASSERT_EQ(whole.exitCode, 0) << whole.output << whole.errors;
     ASSERT_NE(whole.output.find("Level1: won"), std::string::npos) << whole.output;
   }
   Save before = Inspect(data.path());
