@@ -94,7 +94,8 @@ struct Camp : Hunt {
       for (int i = 0; i < k.count; ++i) {
         engine::GameObject* copy = s.Instantiate(*templ);
         auto* e = copy->GetComponent<Enemy>();
-        e->SetType(k.templ == std::string("RocketMan") ? 1 : 0);
+        e->SetType(k.templ == std::string("RocketMan") ? Area::AreaType::EnemyWithBazzuka
+                                                       : Area::AreaType::EnemyWithGUN);
         e->SetPathPoints(
             engine::Tween::GetPath(std::string(k.area) + "Path" + std::to_string(i + 1)));
       }

@@ -80,6 +80,16 @@ set(CPACK_STRIP_FILES ON)
 # there is no GPU driver) and the font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, fonts-dejavu-core")
+# The first-run movie's FFmpeg libraries are opened only when it plays, and the game goes on
+# without them: recommended, named by the major versions the build was made against.
+pkg_check_modules(_PKG_FFMPEG QUIET libavformat libavcodec libswscale libavutil)
+set(_recommends "")
+foreach(lib libavformat libavcodec libswscale libavutil)
+  if(_PKG_FFMPEG_${lib}_VERSION MATCHES "^([0-9]+)\\.")
+    list(APPEND _recommends "${lib}${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(JOIN _recommends ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Only the build's own install rules.
 set(CPACK_SOURCE_IGNORE_FILES "/build/;/\\\\.git/")

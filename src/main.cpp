@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
       return false;
     }
     if (flags->outpost && flags->level == 0) flags->level = MissionLaunch::kOutpostMission;
-    if (flags->level > 0) o.scene = flags->outpost ? "Outpost" : "Level" + std::to_string(flags->level);
+    if (flags->level > 0) o.scene = flags->outpost ? MissionLaunch::kOutpostScene : "Level" + std::to_string(flags->level);
     return true;
   };
   ext.started = [flags](engine::Application& app) {

@@ -88,10 +88,10 @@ void InputControl::Update() {
   moveXButton = leftHold && !rightHold ? -1.0f : (rightHold && !leftHold ? 1.0f : 0.0f);
   moveYButton = forwardHold && !backHold ? 1.0f : (backHold && !forwardHold ? -1.0f : 0.0f);
 
-  moveInput = RadialDeadZone(
-      {Input::GetAxis("Joystick Move X"), Input::GetAxis("Joystick Move Y")}, deadzone);
-  lookInput = RadialDeadZone(
-      {Input::GetAxis("Joystick Look X"), Input::GetAxis("Joystick Look Y")}, deadzone);
+  moveInput = RadialDeadZone({Input::GetAxis("Joystick Move X"), Input::GetAxis("Joystick Move Y")},
+                             deadzone);
+  lookInput = RadialDeadZone({Input::GetAxis("Joystick Look X"), Input::GetAxis("Joystick Look Y")},
+                             deadzone);
 
   moveX = std::clamp(moveXButton + moveInput.x, -1.0f, 1.0f);
   moveY = std::clamp(moveYButton + moveInput.y, -1.0f, 1.0f);
@@ -103,10 +103,10 @@ void InputControl::Update() {
   fireHold = Input::GetAxisRaw("Xbox R Trigger") > 0.1f || fireHoldUI || Pressed("Fire");
   zoomHold = zooming_now;
 
-  DpadAxis(Input::GetAxis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold,
-           xboxDpadLeftPress, xboxDpadRightPress, xbdpLstate, xbdpRstate);
-  DpadAxis(Input::GetAxis("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold,
-           xboxDpadDownPress, xboxDpadUpPress, xbdpDstate, xbdpUstate);
+  DpadAxis(Input::GetAxis("Xbox Dpad X"), xboxDpadLeftHold, xboxDpadRightHold, xboxDpadLeftPress,
+           xboxDpadRightPress, xbdpLstate, xbdpRstate);
+  DpadAxis(Input::GetAxis("Xbox Dpad Y"), xboxDpadDownHold, xboxDpadUpHold, xboxDpadDownPress,
+           xboxDpadUpPress, xbdpDstate, xbdpUstate);
 
   mouseWheel = Input::GetAxis("Mouse Scroll Wheel");
   reloadPress = Pressed("Reload") || reloadHoldUI;

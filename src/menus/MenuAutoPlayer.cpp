@@ -91,7 +91,7 @@ void MenuAutoPlayer::BeginFrame() {
       engine::AdService::Instance().overlay() != engine::AdService::Overlay::None ||
       frames_ < kSettleFrames)
     return;
-  if (scene.rfind("Level", 0) == 0) {
+  if (scene.rfind("Level", 0) == 0 || scene == MissionLaunch::kOutpostScene) {
     step_ = Step::Playing;
     idle_ = 0;  // the hunt's own player has the controls
     return;

@@ -10,6 +10,8 @@ namespace MissionLaunch {
 // The mission whose objective and clock the poachers' camp is played with by default: three
 // kills in two minutes.
 inline constexpr int kOutpostMission = 5;
+// The poachers' camp: a hunt like a mission's scene.
+inline constexpr const char* kOutpostScene = "Outpost";
 
 // The index of a rifle name in the weapon table, or -1.
 int WeaponIndex(const std::string& name);

@@ -113,7 +113,7 @@ void Area::RunWave() {
     }
     const engine::GameObject* path = paths[static_cast<std::size_t>(random)].get();
     e->SetArea(this);
-    e->SetType(static_cast<int>(areaType));
+    e->SetType(areaType);
     e->SetPathPoints(path ? engine::Tween::GetPath(path->name) : std::vector<engine::Vec3>{});
     e->SetPathNo(random);
     enemyArray.emplace_back(copy);

@@ -95,7 +95,7 @@ void ArmedEnemy<Self>::Start() {
   Enemy::player = player.get();
   // A spawn area hands over its kind, its path and the path's number through Enemy's side.
   area = Enemy::area.get();
-  areaType = Enemy::areaType;
+  areaType = static_cast<int>(Enemy::areaType);
   pathNo_ = Enemy::pathNo_;
   if (paths.empty() && !Enemy::paths.empty()) SetPathPoints(Enemy::paths);
 }

@@ -54,7 +54,7 @@ engine::Routine DeerMovementScript::startRunning() {
   for (engine::GameObject* deer : gameObject().scene()->FindAllWithTag("Deer")) {
     Enemy* enemy = deer->GetComponent<Enemy>();
     if (!enemy) continue;
-    const int index = enemy->tag_;
+    const int index = enemy->tag;
     if (index < 0 || static_cast<std::size_t>(index) >= fleePoint.size() || !fleePoint[index]) {
       engine::Log::Write(engine::Scene::PathOf(gameObject()), ": no flee point ", index, " for ",
                          deer->name);

@@ -41,7 +41,7 @@ const bool registered = engine::Register<Enemy>("Enemy", [](engine::TypeBuilder<
   t.Field("textureName", &Enemy::textureName);
   t.Field("speed", &Enemy::speed);
   t.Field("currentAnimation_", &Enemy::currentAnimation_);
-  t.Field("tag", &Enemy::tag_);
+  t.Field("tag", &Enemy::tag);
   t.Op("HitMe", &Enemy::HitMe);
   t.Op("decreaseHealth", &Enemy::decreaseHealth);
   t.Op("DeerAnimationEvent", &Enemy::DeerAnimationEvent);

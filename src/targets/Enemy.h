@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "targets/Area.h"
 
 namespace engine {
 class GameObject;
@@ -14,7 +15,6 @@ class AudioSource;
 class Animation;
 }  // namespace engine
 
-class Area;
 class FPS;
 class Timer;
 
@@ -48,7 +48,7 @@ class Enemy : public engine::Component {
   int pathNo_ = 0;
   std::vector<engine::Vec3> paths;
   int health = 6;
-  int areaType = 0;
+  Area::AreaType areaType = Area::AreaType::EnemyWithGUN;
   int subPathNum = 0;
   bool wasPaused = false;
   bool isBulletHit = false;
@@ -57,7 +57,9 @@ class Enemy : public engine::Component {
   engine::Vec3 deerPos{0};
   float speed = 0.0015f;
   CurrentAnimation currentAnimation_ = CurrentAnimation::RunLoop;
-  int tag_ = 0;  // "tag" in scene files: index into the herd mover's flee points
+  // Index into the herd mover's flee points (it hides Component::tag(); the object's tag is
+  // gameObject().tag).
+  int tag = 0;
   std::string animationName;
   engine::Ref<engine::GameObject> sounds;
   engine::Ref<engine::AudioSource> headShotSound;
@@ -71,8 +73,8 @@ class Enemy : public engine::Component {
   int GetPathNo() const { return pathNo_; }
   void SetArea(Area* a);
   Area* GetArea() const;
-  void SetType(int t) { areaType = t; }
-  int GetType() const { return areaType; }
+  void SetType(Area::AreaType t) { areaType = t; }
+  Area::AreaType GetType() const { return areaType; }
   void SetPlayer(FPS* p);
   FPS* GetPlayer() const;
   int GetHealth() const { return health; }

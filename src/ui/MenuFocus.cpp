@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -40,17 +41,31 @@ const GameObject* FirstHit(const engine::Camera& cam, Vec2 at) {
   return hit.gameObject();
 }
 
-// The sprite's box on the screen.
+// The button's box on the screen: its collider, which is what a press must meet (the picture
+// may have a wider shadow), else its sprite.
 bool ScreenBox(const DialogButton& b, Rect2& out) {
   const engine::Camera* cam = b.cam.get();
-  const engine::SpriteRenderer* r = b.gameObject().GetComponent<engine::SpriteRenderer>();
-  if (!cam || !r) return false;
-  const engine::Bounds box = r->worldBounds();
+  if (!cam) return false;
+  const GameObject& g = b.gameObject();
+  std::array<Vec3, 8> corners;
+  if (const auto* box = g.GetComponent<engine::BoxCollider>()) {
+    for (int i = 0; i < 8; ++i)
+      corners[static_cast<std::size_t>(i)] = g.transform().TransformPoint(
+          box->center + 0.5f * Vec3{i & 1 ? box->size.x : -box->size.x,
+                                    i & 2 ? box->size.y : -box->size.y,
+                                    i & 4 ? box->size.z : -box->size.z});
+  } else if (const auto* r = g.GetComponent<engine::SpriteRenderer>()) {
+    const engine::Bounds box = r->worldBounds();
+    for (int i = 0; i < 8; ++i)
+      corners[static_cast<std::size_t>(i)] =
+          box.center + Vec3{i & 1 ? box.extents.x : -box.extents.x,
+                            i & 2 ? box.extents.y : -box.extents.y,
+                            i & 4 ? box.extents.z : -box.extents.z};
+  } else {
+    return false;
+  }
   Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 corner = box.center + Vec3{i & 1 ? box.extents.x : -box.extents.x,
-                                          i & 2 ? box.extents.y : -box.extents.y,
-                                          i & 4 ? box.extents.z : -box.extents.z};
+  for (const Vec3& corner : corners) {
     const Vec3 s = cam->WorldToScreenPoint(corner);
     lo = glm::min(lo, Vec2{s.x, s.y});
     hi = glm::max(hi, Vec2{s.x, s.y});

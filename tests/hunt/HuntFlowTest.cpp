@@ -18,6 +18,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/services/AdService.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/Bullet.h"
 #include "hunt/FPS.h"
@@ -142,6 +143,26 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     EXPECT_EQ(Text(kDialog + "CompleteStuff/Objective"), r.objective);
     EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled && GameConstants::isShowingObjective);
     EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());
+    // The clock shows nothing until play begins: no other mission's limit behind the objective.
+    EXPECT_FALSE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
+  }
+}
+
+// The objective line sits in the gap between the clock and the counters on phones of every
+// shape, so the longest objective never runs under them (it wraps inside the gap instead).
+TEST_F(HuntFlow, TheObjectiveLineStaysBetweenTheClockAndTheCounters) {
+  Start(25);
+  auto rect = [&](const std::string& path) {
+    return h.Get<engine::RectTransform>("Hunt/HUD/" + path).screenRect();
+  };
+  for (engine::Vec2 size :
+       {engine::Vec2{1280, 720}, engine::Vec2{960, 640}, engine::Vec2{2400, 1080}}) {
+    engine::Runtime::Current().screenSize = size;
+    h.Step();
+    const engine::Rect2 line = rect("ObjectiveLine"), clock = rect("TopLeft/TimeBarBG"),
+                        kills = rect("TopRight/KillPanel");
+    EXPECT_GE(line.x, clock.x + clock.w) << size.x;
+    EXPECT_LE(line.x + line.w, kills.x) << size.x;
   }
 }
 
@@ -154,6 +175,7 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_FALSE(GameConstants::isGamePaused);
   EXPECT_TRUE(GameConstants::isFireEnabled);
   EXPECT_TRUE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
+  EXPECT_TRUE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
   EXPECT_EQ(Clock(), "0:45");
   h.StepSeconds(10);
   EXPECT_EQ(Clock(), "0:35");
@@ -167,6 +189,21 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   EXPECT_EQ(Text(kDialog + "FailStuff/Objective"), "Time's Up !");
   EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL FAIL");
   EXPECT_TRUE(h.Object(kDialog + "FailStuff").activeInHierarchy());
+}
+
+TEST_F(HuntFlow, OnlyTheChosenRifleTakesPartAndTheZoomButtonTogglesTheSlider) {
+  Start(1, "MK11");
+  for (const char* rifle : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+    EXPECT_EQ(h.Object(std::string("Hunt/PlayerRig/View/") + rifle).activeSelf(),
+              std::string(rifle) == "MK11")
+        << rifle;
+  Begin();
+  engine::GameObject& slider = h.Object("Hunt/HUD/ZoomSlider");
+  const bool shown = slider.activeSelf();
+  p.Click("Hunt/HUD/WeaponControls/ZoomButton");
+  EXPECT_NE(slider.activeSelf(), shown);
+  p.Click("Hunt/HUD/WeaponControls/ZoomButton");
+  EXPECT_EQ(slider.activeSelf(), shown);
 }
 
 TEST_F(HuntFlow, TheRifleShootsOnlyInActivePlay) {

@@ -9,6 +9,7 @@
 #include "state/GameConstants.h"
 #include "support/Harness.h"
 #include "support/Player.h"
+#include "ui/ControlsSettingsPanel.h"
 
 namespace {
 using engine::FocusNavigator;
@@ -56,7 +57,20 @@ TEST_F(KeyboardDialogs, ArrowsEnterAndEscapeThroughTheObjectiveAndPauseDialogs) 
   h.Step();
   ASSERT_TRUE(h.Object(kPause).activeSelf());
   p.PressKey(Key::Tab);
-  EXPECT_EQ(Focused(), "ResumeButton") << "reading order: the top one first";
+  EXPECT_EQ(Focused(), "ControlsButton") << "reading order: the corner's Controls first";
+  p.PressKey(Key::Return);
+  h.Step();
+  EXPECT_FALSE(h.Object(kPause).activeSelf()) << "the Controls section stands in for the dialog";
+  ASSERT_TRUE(h.Get<ControlsSettingsPanel>("Hunt/ControlsSettings").isOpen());
+  for (int i = 0; i < 20 && Focused() != "CloseButton"; ++i) p.PressKey(Key::Tab);
+  p.PressKey(Key::Return);
+  h.Step();
+  ASSERT_TRUE(h.Object(kPause).activeSelf());
+  EXPECT_TRUE(GameConstants::isGamePaused);
+  p.PressKey(Key::Tab);
+  EXPECT_EQ(Focused(), "ControlsButton");
+  p.PressKey(Key::Down);
+  EXPECT_EQ(Focused(), "ResumeButton");
   p.PressKey(Key::Down);
   EXPECT_EQ(Focused(), "RestartButton");
   p.PressKey(Key::Down);
@@ -64,7 +78,9 @@ TEST_F(KeyboardDialogs, ArrowsEnterAndEscapeThroughTheObjectiveAndPauseDialogs) 
   p.PressKey(Key::Down);
   EXPECT_EQ(Focused(), "QuitButton") << "nothing further down";
   p.PressKey(Key::Tab);
-  EXPECT_EQ(Focused(), "ResumeButton") << "Tab wraps round";
+  EXPECT_EQ(Focused(), "ControlsButton") << "Tab wraps round";
+  p.PressKey(Key::Tab);
+  EXPECT_EQ(Focused(), "ResumeButton");
   p.PressKey(Key::Return);
   h.Step();
   EXPECT_FALSE(h.Object(kPause).activeSelf());
@@ -89,6 +105,8 @@ TEST_F(KeyboardDialogs, AGamepadPlaysTheSameAndATapHidesTheFocus) {
   h.Step(3);
   ASSERT_TRUE(h.Object(kPause).activeSelf());
   press(engine::GamepadButton::DpadUp);
+  EXPECT_EQ(Focused(), "ControlsButton");
+  press(engine::GamepadButton::DpadDown);
   EXPECT_EQ(Focused(), "ResumeButton");
   EXPECT_TRUE(RingDrawn());
   p.Tap({20, 700});  // on the dim, away from every button

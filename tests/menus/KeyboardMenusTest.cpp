@@ -114,6 +114,63 @@ TEST_F(KeyboardMenus, AGamepadAloneReachesTheSettings) {
   EXPECT_TRUE(h.Object("Menu/Dialogs/Settings").activeSelf());
 }
 
+TEST_F(KeyboardMenus, AGamepadsBIsTheBackKeyAndADialogKeepsTheFocusToItself) {
+  h.LoadScene("Loading");
+  Settle();
+  p.PressKey(Key::Down);
+  p.PressKey(Key::Return);
+  Settle(3);
+  engine::MoviePlayer::Stop();
+  Settle();
+  engine::Input::Script().PadButtonDown(engine::GamepadButton::B);
+  h.Step();
+  engine::Input::Script().PadButtonUp(engine::GamepadButton::B);
+  Settle(5);
+  ASSERT_TRUE(h.Object("Menu/ExitDialog").activeSelf()) << "B offers to quit, as Escape does";
+  std::vector<std::string> names;
+  for (const auto& t : FocusNavigator::Current()->Targets()) names.push_back(t.object->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"YesButton", "NoButton"}))
+      << "the dialog's dim keeps the menu behind it out of reach";
+  ASSERT_TRUE(TabTo("NoButton"));
+  p.PressKey(Key::Return);
+  Settle();
+  EXPECT_FALSE(h.Object("Menu/ExitDialog").activeSelf());
+  EXPECT_TRUE(TabTo("PlayButton")) << "the buttons are given back";
+}
+
+TEST_F(KeyboardMenus, TheStoreBrowsesWithTheKeyboard) {
+  h.LoadScene("Loading");
+  Settle();
+  p.PressKey(Key::Down);
+  p.PressKey(Key::Return);
+  Settle(3);
+  engine::MoviePlayer::Stop();
+  Settle();
+  ASSERT_TRUE(TabTo("StoreButton"));
+  p.PressKey(Key::Return);
+  Settle(30);
+  std::vector<std::string> names;
+  for (const auto& t : FocusNavigator::Current()->Targets()) names.push_back(t.object->name);
+  for (const char* wanted : {"BackButton", "PreviousButton", "NextButton", "DoneButton"})
+    EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+  auto shown = [&] {
+    for (const char* r : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+      if (h.Object(std::string("Menu/WeaponSelection/Bars/") + r + "Bars").activeSelf())
+        return std::string(r);
+    return std::string();
+  };
+  const std::string before = shown();
+  EXPECT_FALSE(before.empty());
+  ASSERT_TRUE(TabTo("NextButton"));
+  p.PressKey(Key::Return);
+  Settle(5);
+  EXPECT_NE(shown(), before) << "the next rifle";
+  ASSERT_TRUE(TabTo("BackButton"));
+  p.PressKey(Key::Return);
+  Settle(5);
+  EXPECT_TRUE(TabTo("PlayButton")) << "back on the main menu";
+}
+
 TEST_F(KeyboardMenus, TheLevelStripScrollsToTheFocusedMission) {
   h.LoadScene("Loading");
   Settle();

@@ -56,6 +56,7 @@ class AreaTest : public ::testing::Test {
 
 TEST_F(AreaTest, WithTheDefaultsOneAnimalAtATimeAndTheNextAfterItsRemoval) {
   Build(2, 1, 1);
+  area->areaType = Area::AreaType::EnemyWithBazzuka;
   h.StepSeconds(1.9);
   EXPECT_EQ(Live(), 0);
   // The first wave after 2 s (the controller's objective screen costs this fixture a frame).
@@ -63,6 +64,7 @@ TEST_F(AreaTest, WithTheDefaultsOneAnimalAtATimeAndTheNextAfterItsRemoval) {
   Enemy& first = Animal(0);
   EXPECT_TRUE(first.gameObject().activeSelf());  // the path activated the copy
   EXPECT_EQ(first.GetArea(), area);
+  EXPECT_EQ(first.GetType(), Area::AreaType::EnemyWithBazzuka);  // handed on, never acted on
   EXPECT_EQ(first.paths.front().x, 10.0f * static_cast<float>(first.GetPathNo()));
   EXPECT_EQ(first.gameObject().transform().rotation(), engine::Quat(1, 0, 0, 0));
   EXPECT_EQ(area->busyPathArray, std::vector<int>{first.GetPathNo()});

@@ -99,7 +99,7 @@ class HerdTest : public ::testing::Test {
           s, {.name = "Deer1", .state = Enemy::CurrentAnimation::Idle, .position = {0, 0, 15}});
       far = animals::AddAnimal(
           s, {.name = "Deer2", .state = Enemy::CurrentAnimation::Idle, .position = {300, 0, 0}});
-      far->tag_ = 1;
+      far->tag = 1;
       engine::GameObject* flee0 = s.CreateObject("Flee0");
       flee0->transform().SetPosition({0, 0, -50});
       engine::GameObject* flee1 = s.CreateObject("Flee1");

@@ -7,14 +7,20 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Runtime.h"
 #include "engine/fps/Weapon.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Explosion.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "state/GameConstants.h"
 #include "support/Harness.h"
 #include "targets/OilTank.h"
+#include "targets/PathMoveTest.h"
 #include "targets/ShootableProp.h"
 #include "targets/VaroCharacterDamage.h"
 #include "targets/Vehicle.h"
+#include "ui/EdgeClimbTriggerActivate.h"
 
 namespace {
 
@@ -108,6 +114,56 @@ TEST(PropsTest, TheDamageReceiverDiesOnceAtZeroAndIsGoneFiveSecondsLater) {
     h.StepSeconds(0.2);
     EXPECT_FALSE(target);
   }
+}
+
+// The camp's helicopter on its loop: a fixed step a frame while the hunt runs, none while it is
+// paused, and back to the start of the loop at its end.
+TEST(PropsTest, TheHelicopterFliesItsLoopAFixedStepAFrameWhileTheHuntRuns) {
+  support::Harness h;
+  h.LoadScene("Outpost");
+  auto& heli = h.Get<PathMoveTest>("Helicopter");
+  h.Step();
+  ASSERT_FALSE(heli.path.empty());
+  GameConstants::isGamePaused = false;
+  GameConstants::isGameOver = false;
+  const float at = heli.percentage;
+  h.Step(100);
+  EXPECT_NEAR(heli.percentage - at, 100 * 0.00002f, 1e-5f);
+  GameConstants::isGamePaused = true;
+  const engine::Vec3 where = heli.transform().position();
+  h.Step(100);
+  EXPECT_NEAR(heli.percentage - at, 100 * 0.00002f, 1e-5f);
+  EXPECT_EQ(heli.transform().position(), where);
+  GameConstants::isGamePaused = false;
+  heli.percentage = 0.99999f;
+  h.Step();
+  EXPECT_EQ(heli.percentage, 0);
+}
+
+TEST(PropsTest, ATriggerArmsItsColliderForGoodWhenSomethingEntersIt) {
+  support::Harness h;
+  EdgeClimbTriggerActivate* edge = nullptr;
+  engine::BoxCollider* armed = nullptr;
+  engine::GameObject* ball = nullptr;
+  h.BuildScene("Edge", [&](engine::Scene& s) {
+    engine::GameObject* zone = s.CreateObject("Zone");
+    zone->AddComponent<engine::BoxCollider>()->isTrigger = true;
+    edge = zone->AddComponent<EdgeClimbTriggerActivate>();
+    armed = s.CreateObject("Edge")->AddComponent<engine::BoxCollider>();
+    armed->transform().SetPosition({0, -20, 0});
+    armed->SetEnabled(false);
+    edge->triggerToActivate = armed;
+    ball = s.CreateObject("Ball");
+    ball->transform().SetPosition({0, 3, 0});
+    ball->AddComponent<engine::SphereCollider>()->radius = 0.2f;
+    ball->AddComponent<engine::Rigidbody>();
+  });
+  h.Step(10);
+  EXPECT_FALSE(armed->enabled());
+  ASSERT_TRUE(h.StepUntil([&] { return armed->enabled(); }, 3));
+  h.StepSeconds(1);  // the ball has fallen through and out: the collider stays armed
+  EXPECT_LT(ball->transform().position().y, -1);
+  EXPECT_TRUE(armed->enabled());
 }
 
 }  // namespace

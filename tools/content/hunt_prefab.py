@@ -60,10 +60,12 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
   obj("TopLeft", [fixed((0,1),(330,64),(16,-14),(0,1))], [
      obj("TimeBarBG", [stretch(), img("Images/UI/Panel", "#ffffffe6", imageType="Sliced", border=[32,32,32,32])], [
         obj("ClockIcon", [fixed((0,0.5),(40,40),(14,0),(0,0.5)), img("Images/Icons/Clock")]),
-        obj("Time", [rt((0,0),(1,1),(-70,0),(26,0)), text("0:45", 34, bold=True, align="MiddleLeft")]),
+        # Hidden until play begins: the clock writes it on its first step.
+        obj("Time", [rt((0,0),(1,1),(-70,0),(26,0)), text("", 34, bold=True, align="MiddleLeft")], active=False),
      ]),
   ]),
-  obj("ObjectiveLine", [fixed((0.5,1),(560,44),(0,-18),(0.5,1)), text("", 24, "#f4ecd2", bold=True, outline=True)]),
+  # Fills the gap between the clock and the counters at any width, small enough for the longest objective.
+  obj("ObjectiveLine", [rt((0,1),(1,1),(-856,44),(-72,-18),(0.5,1)), text("", 20, "#f4ecd2", bold=True, outline=True)]),
   obj("PauseObjective", [fixed((0.5,1),(700,44),(0,-64),(0.5,1)), text("", 22, "#ffe9a8", outline=True)], active=False),
   obj("TopRight", [fixed((1,1),(380,64),(-110,-14),(1,1))], [
      obj("KillPanel", [rt((0,0),(0.5,1),(-8,0),(-4,0)), img("Images/UI/Panel", "#ffffffe6", imageType="Sliced", border=[32,32,32,32])], [
@@ -115,6 +117,9 @@ objective = obj("ObjectiveDialog", [stretch()], [
   ]),
 ])
 
+# The Controls section (aim, accessibility, frame rate) from the pause dialog's corner.
+controls_button = button("ControlsButton", None, None, (1,1), (64, 64), (-18, -18), sprite="Images/UI/Round", icon="Images/Icons/Settings")
+controls_button["components"][2]["onClick"] = [{"target": P("ControlsSettings"), "operation": "ControlsSettingsPanel.Open"}]
 pause = obj("PauseDialog", [stretch(), {"type": "GamePauseDialog", "pause_resume_button": P("Dialogs","PauseDialog","Panel","ResumeButton"),
       "pause_quit_button": P("Dialogs","PauseDialog","Panel","QuitButton"), "pause_restart_button": P("Dialogs","PauseDialog","Panel","RestartButton"),
       "text_target_objective": P("Dialogs","PauseDialog","Panel","Objective")}], [
@@ -125,6 +130,7 @@ pause = obj("PauseDialog", [stretch(), {"type": "GamePauseDialog", "pause_resume
     button("ResumeButton", "RESUME", "ResumeGameButton_OnClick", (0.5,0), (300, 72), (0, 200)),
     button("RestartButton", "RESTART", "RestartButton_OnClick", (0.5,0), (300, 72), (0, 116)),
     button("QuitButton", "MAIN MENU", "PauseQuitButton_OnClick", (0.5,0), (300, 72), (0, 32), sprite="Images/UI/ButtonRed"),
+    controls_button,
   ]),
 ], active=False)
 
@@ -256,6 +262,7 @@ hunt = {"objects": [obj(H, [], [
   obj("FailSound", [{"type": "AudioSource", "clip": "Sound/MissionFail", "volume": 0.8}]),
   obj("CoinSound", [{"type": "AudioSource", "clip": "Sound/Coin", "volume": 0.6}]),
   rig, gameplay, hud, dialogs, dust,
+  obj("ControlsSettings", [{"type": "ControlsSettingsPanel", "hideWhileOpen": P("Dialogs","PauseDialog")}]),
   obj("ShotReplay", [{"type": "ShotReplay", "dialog": P("Dialogs","GameOverDialog"), "button": D("CompleteStuff","ShotReplayButton"),
                       "hud": P("HUD")}]),
   ])]}

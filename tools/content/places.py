@@ -98,7 +98,7 @@ PLACES = {
                  "colorNoise": 0.3},
         layers=[(["Nature/OakTree", "Nature/Bush", "Nature/OakTree"], 60, "backdrop", (0.9, 1.6)),
                 (["Nature/OakTree", "Nature/Bush"], 18, "sides", (0.9, 1.4)),
-                (["Nature/Reeds"], 70, "shoreline", (0.9, 1.5)),
+                (["Nature/Reeds"], 45, "shoreline", (0.9, 1.5)),
                 (["Nature/Rock"], 10, "sides", (0.8, 2.0)),
                 (["Nature/GrassTuft"], 60, "near", (1.0, 1.8))],
         cover=["Nature/Reeds", "Nature/Bush"],
@@ -258,50 +258,46 @@ def fences(m, lane_points):
 
 # ------------------------------------------------------------------------------------------ props
 def props(p, m, lanes, rnd, water):
-    """The place's layers, kept off the lanes and out of the lake."""
+    """The place's layers, each a Scatter that the game lays out when the scene loads (so the
+    scene file says where a layer goes, not where each tuft stands), kept off the lanes and out of
+    the lake; then the cover at the lanes' ends."""
     near_r, far_r = min(l.radius - l.swing for l in lanes), max(l.radius + l.swing for l in lanes)
     lo, hi = sorted(m.bearings)
+    span = max(abs(lo), abs(hi))
     objs = []
-
-    def on_lane(x, z, margin):
-        d, b = polar(x, z)
-        return lo - 8 <= b <= hi + 8 and any(abs(d - l.radius) < margin + l.swing for l in lanes)
-
-    def wet(x, z):
-        return water and water.covers(x, z)
-
+    circles = [[round(cx, 2), round(cz, 2), round(water.width + 2.0, 2)] for cx, cz in water.centres] if water else []
     for li, (prefabs, count, where, (s0, s1)) in enumerate(p["layers"]):
-        count = int(count * m.density)
-        made, tries = 0, 0
-        while made < count and tries < count * 40:
-            tries += 1
-            if where == "backdrop":
-                gap, depth = p.get("backdrop", (14, 150))
-                d, b = rnd.uniform(far_r + gap, far_r + gap + depth), rnd.uniform(-70, 70)
-            elif where == "sides":
-                side = rnd.choice([-1, 1])
-                d, b = rnd.uniform(24, far_r + 40), side * rnd.uniform(max(abs(lo), abs(hi)) + 6, 85)
-            elif where == "ground":
-                d, b = rnd.uniform(14, far_r + 10), rnd.uniform(lo - 5, hi + 5)
-            elif where == "near":
-                d, b = rnd.uniform(6, min(near_r - 10, 34)), rnd.uniform(-55, 55)
-            elif where == "shoreline":
-                if not water:
-                    continue
-                x, z = water.shore_point(rnd)
-                d, b = polar(x, z)
-            else:
-                raise ValueError(where)
-            x, z = at(d, b)
-            margin = 7 if where in ("backdrop", "sides") else 4
-            if on_lane(x, z, margin) or wet(x, z):
-                continue
+        margin = 7 if where in ("backdrop", "sides") else 4
+        keep = [[lo - 8, hi + 8, round(l.radius - margin - l.swing, 2), round(l.radius + margin + l.swing, 2)] for l in lanes]
+        tall = where in ("backdrop", "sides") and not prefabs[0].endswith(("Grass", "GrassTuft"))
+        if tall:
             # Nothing tall between the stand and the lanes: the lanes stay in plain view.
-            tall = where in ("backdrop", "sides") and not prefabs[0].endswith(("Grass", "GrassTuft"))
-            if tall and lo - 6 <= b <= hi + 6 and d < far_r + 10:
+            keep.append([lo - 6, hi + 6, 0, round(far_r + 10, 2)])
+        region = {}
+        if where == "backdrop":
+            gap, depth = p.get("backdrop", (14, 150))
+            region = {"distance": [round(far_r + gap, 2), round(far_r + gap + depth, 2)], "bearing": [-70, 70]}
+        elif where == "sides":
+            # Both sides: the sector across the front, less the hunting ground itself.
+            region = {"distance": [24, round(far_r + 40, 2)], "bearing": [-85, 85]}
+            keep.append([-span - 6, span + 6, 0, 1000])
+        elif where == "ground":
+            region = {"distance": [14, round(far_r + 10, 2)], "bearing": [lo - 5, hi + 5]}
+        elif where == "near":
+            region = {"distance": [6, round(min(near_r - 10, 34), 2)], "bearing": [-55, 55]}
+        elif where == "shoreline":
+            if not water:
                 continue
-            objs.append(place(rnd.choice(prefabs), f"{li}.{made}", x, z, rnd.uniform(s0, s1), rnd.uniform(0, 360)))
-            made += 1
+            region = {"rings": [[round(cx, 2), round(cz, 2), round(water.width + 2.2, 2), round(water.width + 4.5, 2)]
+                                for cx, cz in water.centres]}
+        else:
+            raise ValueError(where)
+        scatter = {"type": "Scatter", "prefabs": prefabs, "count": int(count * m.density), "seed": 100 * m.n + li,
+                   "origin": list(STAND), "scale": [s0, s1], "keepOut": keep}
+        scatter.update(region)
+        if circles:
+            scatter["keepOutCircles"] = circles
+        objs.append({"name": f"{where.capitalize()}{li}", "components": [scatter]})
     # Cover at both ends of every lane, a little further out than the lane.
     for k, lane in enumerate(lanes):
         for end, b in (("Start", lane.b0), ("End", lane.b1)):
@@ -347,7 +343,7 @@ class Lake:
         near = min(l.radius for l in lanes)
         self.radius = near - 13  # the arc through the lake's middle
         lo, hi = sorted(m.bearings)
-        self.bearings = [b for b in range(int(lo) - 30, int(hi) + 31, 8)]
+        self.bearings = [b for b in range(int(lo) - 20, int(hi) + 21, 8)]
         self.width = 9.0  # basin radius
         self.centres = [at(self.radius, b) for b in self.bearings]
 

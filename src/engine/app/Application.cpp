@@ -189,7 +189,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // One short line, whatever was typed.
-    std::cerr << "tallgrass: " << std::string(e.what()).substr(0, 200) << " (see --help)\n";
+    std::cerr << "tallgrass: " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
     return 2;
   }
   if (*framesOpt) o.frames = ParseFrameLimit(frames);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 nlohmann::json ParseJson(std::string_view text, const std::string& label, JsonOptions options) {
@@ -25,11 +27,11 @@ nlohmann::json ParseJson(std::string_view text, const std::string& label, JsonOp
   } catch (const LoadError&) {
     if (!tooDeep) throw;
   } catch (const json::parse_error& e) {
-    throw LoadError(label + ": not valid JSON: " + std::string(e.what()).substr(0, 200));
+    throw LoadError(label + ": not valid JSON: " + Log::OneLine(e.what(), 200));
   } catch (const json::exception& e) {
-    throw LoadError(label + ": not readable JSON: " + std::string(e.what()).substr(0, 200));
+    throw LoadError(label + ": not readable JSON: " + Log::OneLine(e.what(), 200));
   } catch (const std::exception& e) {
-    throw LoadError(label + ": cannot be read: " + e.what());
+    throw LoadError(label + ": cannot be read: " + Log::OneLine(e.what(), 200));
   }
   throw LoadError(label + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
 }

@@ -20,8 +20,41 @@ LogState& State() {
 }
 }  // namespace
 
-void Log::Line(std::string_view text) {
+std::string Log::OneLine(std::string_view text, std::size_t maxBytes) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (out.size() >= maxBytes) {
+      std::size_t cut = maxBytes > 3 ? maxBytes - 3 : 0;
+      while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+      out.resize(cut);
+      out += "...";
+      return out;
+    }
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') out += "\\n";
+    else if (c == '\t') out += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+void Log::Line(std::string_view raw) {
   LogState& s = State();
+  std::string clean;
+  std::string_view text = raw;
+  for (char c : raw)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      clean = OneLine(raw);
+      text = clean;
+      break;
+    }
   if (!s.quiet) std::cerr << text << '\n';
   if (s.file.is_open() && !s.capped) {
     if (s.written + text.size() + 1 > s.limit) {

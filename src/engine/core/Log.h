@@ -13,7 +13,12 @@ namespace engine {
 class Log {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+  // One line: control characters in it (a newline in a name read from a file) are written as
+  // escapes, see OneLine.
   static void Line(std::string_view text);
+  // `text` as one line for a message: control characters as \n, \t or \xNN, and at most
+  // about `maxBytes` (cut at a character boundary, ending in "...").
+  static std::string OneLine(std::string_view text, std::size_t maxBytes = std::string_view::npos);
   template <class... Parts>
   static void Write(const Parts&... parts) {
     std::ostringstream s;

@@ -88,7 +88,7 @@ std::string WithoutSpaces(std::string s) {
 [[noreturn]] void Fail(const std::string& label, const std::string& entry,
                        const std::string& what) {
   // One line, however long the offending value is.
-  throw LoadError(label + ": entry \"" + entry.substr(0, 80) + "\": " + what.substr(0, 200));
+  throw LoadError(label + ": entry \"" + Log::OneLine(entry, 80) + "\": " + Log::OneLine(what, 200));
 }
 
 std::vector<InputSource> Sources(const nlohmann::json& v, const std::string& label,
@@ -228,7 +228,7 @@ InputConfig InputConfig::FromText(std::string_view text, const std::string& labe
   } catch (const LoadError& e) {
     Log::Write(e.what(), "; using the built-in bindings");
   } catch (const std::exception& e) {
-    Log::Write(label, ": ", std::string(e.what()).substr(0, 200), "; using the built-in bindings");
+    Log::Write(label, ": ", Log::OneLine(e.what(), 200), "; using the built-in bindings");
   }
   return Defaults();
 }

@@ -29,9 +29,7 @@ class Loader final : public FieldContext {
 
   // One line, however long the names or the offending value are.
   [[noreturn]] void Fail(const std::string& what) override {
-    auto cut = [](const std::string& s, std::size_t n) {
-      return s.size() > n ? s.substr(0, n - 3) + "..." : s;
-    };
+    auto cut = [](const std::string& s, std::size_t n) { return Log::OneLine(s, n); };
     std::string where = label_;
     if (!objectPath_.empty()) where += ": " + cut(objectPath_, 160);
     if (!field_.empty()) where += ": " + cut(field_, 80);
@@ -57,7 +55,7 @@ class Loader final : public FieldContext {
     } catch (const LoadError&) {
       throw;
     } catch (const std::exception& e) {
-      Fail(std::string(e.what()).substr(0, 200));
+      Fail(Log::OneLine(e.what(), 200));
     }
   }
 

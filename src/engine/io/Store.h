@@ -22,10 +22,11 @@ namespace engine {
 // (10000000000 as 2147483647), and writing that same nearest int back leaves the stored
 // number as it is: a saturating read-modify-write never wraps or lowers what is on disk.
 //
-// Opening checks the file: one that is not a readable store, fails SQLite's quick check, or
-// whose schema is not exactly the table above (no primary key, other columns, a view, a
-// trigger, another table) is moved aside to prefs.sqlite.broken-<seconds>[-n] (never over an
-// earlier one) and a fresh store starts with the key/value rows that could still be read from
+// Opening checks the file: one that is not a readable store, fails SQLite's integrity check
+// (a key index that disagrees with its table too), or whose schema is not exactly the table
+// above (no primary key, other columns, a view, a trigger, another table) is moved aside to
+// prefs.sqlite.broken-<seconds>[-n] (never over an earlier one) and a fresh store starts with
+// the key/value rows that could still be read from
 // it. A store locked by another process is left alone and the values are kept in memory. A
 // Save that fails keeps the values in memory and the next Save retries; the first failure of a
 // run calls the save-failure notice once.

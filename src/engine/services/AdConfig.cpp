@@ -45,7 +45,7 @@ class Reader {
   explicit Reader(std::string file) : file_(std::move(file)) {}
 
   void Fault(const std::string& entry, const std::string& what) const {
-    Log::Write(file_, ": ", entry.empty() ? "" : entry.substr(0, 80) + ": ", what.substr(0, 200),
+    Log::Write(file_, ": ", entry.empty() ? "" : Log::OneLine(entry, 80) + ": ", Log::OneLine(what, 200),
                "; using the default");
   }
 
@@ -62,7 +62,7 @@ class Reader {
     for (const auto& [key, value] : object.items()) {
       bool known = false;
       for (const char* k : keys) known = known || key == k;
-      if (!known) Log::Write(file_, ": ", Join(at, key).substr(0, 80), ": unknown entry, ignored");
+      if (!known) Log::Write(file_, ": ", Log::OneLine(Join(at, key), 80), ": unknown entry, ignored");
     }
   }
 
@@ -245,7 +245,7 @@ AdConfig AdConfig::Parse(std::string_view text, const std::string& file, const s
       }
     }
   } catch (const std::exception& e) {
-    Log::Write(file, ": ", std::string(e.what()).substr(0, 200), "; no ad placements are configured");
+    Log::Write(file, ": ", Log::OneLine(e.what(), 200), "; no ad placements are configured");
     return AdConfig{};
   }
   return c;

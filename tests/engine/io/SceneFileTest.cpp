@@ -239,6 +239,9 @@ TEST_F(SceneFileTest, LibraryFaultsDeepNestingAndHugeNumbersAreOneLineToo) {
       {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "bursts": [{"time": 0, "count": 2000000000}]}]}]})", "P: ParticleSystem.bursts: expected a number from 0 to 100000"},
       {"{\"objects\": [{\"name\": \"\xff\"}]}", "not valid JSON"},
       {R"({"objects": [{"name": ")" + std::string(5000, 'x') + R"(", "layer": 99}]})", "layer: expected a layer"},
+      // A name with a line break (or any control character) read from the file stays one line.
+      {R"({"objects": [{"name": "A\nB", "components": [{"type": "No\nSuch\u0007"}]}]})", "A\\nB: components: unknown component type \"No\\nSuch\\x07\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestSample", "co\nunt": 1}]}]})", "A: TestSample.co\\nunt: unknown field"},
   };
   for (const auto& [doc, mustContain] : cases) {
     const std::string err = Load(doc);

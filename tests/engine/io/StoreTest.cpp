@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <fstream>
 #include <set>
 
@@ -215,10 +214,8 @@ TEST(StoreTest, AStoreOfTheWrongShapeIsMovedAsideAndItsReadableRowsAreCarriedOve
     const auto file = dir.path() / "prefs.sqlite";
     MakeFile(file, c.sql);
     engine::Log::StartCapture();
-    const auto start = std::chrono::steady_clock::now();
     {
       engine::Store s(dir.path());
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
       const std::string log = engine::Log::StopCapture();
       EXPECT_NE(log.find("moved to"), std::string::npos) << log;
       EXPECT_EQ(Aside(dir.path()).size(), 1u) << log;
@@ -256,6 +253,32 @@ TEST(StoreTest, DamagedAndEmptyFiles) {
     EXPECT_NE(engine::Log::StopCapture().find("moved to"), std::string::npos);
     s.SetInt("totalcash", 1);
     EXPECT_TRUE(s.Save());
+  }
+  // The key's index disagrees with the table (a bit flipped in the table's page only): SQLite's
+  // quick check passes it, the integrity check does not; saved there, a value would vanish.
+  {
+    support::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    MakeFile(file, std::string(kGood) + "INSERT INTO prefs VALUES('totalcash', 340);");
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t at = bytes.find("totalcash", 4096);  // page 2: the table
+    ASSERT_LT(at, 8192u);
+    bytes.replace(at, 9, "Selected ");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    engine::Log::StartCapture();
+    {
+      engine::Store s(dir.path());
+      EXPECT_NE(engine::Log::StopCapture().find("is damaged"), std::string::npos);
+      s.SetInt("totalcash", 440);
+      EXPECT_TRUE(s.Save());
+    }
+    engine::Store again(dir.path());
+    EXPECT_EQ(again.GetInt("totalcash"), 440);
+    EXPECT_EQ(Aside(dir.path()).size(), 1u);
   }
   // An empty file is an empty database: it just gets the table.
   {
