@@ -98,7 +98,7 @@ void MainMenuScript::Update() {
 }
 
 engine::Routine MainMenuScript::EnableOnce() {
-  co_await engine::WaitForSeconds(kBackKeyGuardSeconds);
+  co_await engine::WaitForSeconds{kBackKeyGuardSeconds};
   once = false;
 }
 
