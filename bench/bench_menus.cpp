@@ -22,6 +22,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
 #include "menus/LoadingScript.h"
 #include "state/GameConstants.h"
 #include "support/Xvfb.h"
@@ -128,6 +129,10 @@ void BM_MainMenuFrame(benchmark::State& state) {
   }
   g.Frames(30);
   for (auto _ : state) g.app->Frame(1.0f / 60);
+  const engine::RenderStats& st = g.app->runtime().Get<engine::Renderer>()->stats();
+  state.counters["drawCalls"] = st.drawCalls;
+  state.counters["sprites"] = st.sprites;
+  state.counters["textQuads"] = st.textQuads;
 }
 
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -10,19 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
 
-#ifndef TALLGRASS_ASSETS_DIR
-#define TALLGRASS_ASSETS_DIR "assets"
-#endif
-#ifndef TALLGRASS_GENERATED_DIR
-#define TALLGRASS_GENERATED_DIR "generated"
-#endif
-
 namespace fuzz {
 
 const std::filesystem::path& TempDir() {
   static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() /
-             ("tallgrass-fuzz-" + std::to_string(::getpid()));
+    auto p =
+        std::filesystem::temp_directory_path() / ("tallgrass-fuzz-" + std::to_string(::getpid()));
     std::filesystem::remove_all(p);
     std::filesystem::create_directories(p);
     std::atexit([] {

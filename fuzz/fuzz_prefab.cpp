@@ -18,7 +18,8 @@ const std::filesystem::path& Root() {
     const auto prefabs = r / "prefabs";
     std::filesystem::create_directories(prefabs);
     // The shipped prefabs stay reachable by their paths.
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(TALLGRASS_ASSETS_DIR) / "prefabs"))
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::filesystem::path(TALLGRASS_ASSETS_DIR) / "prefabs"))
       std::filesystem::create_symlink(e.path(), prefabs / e.path().filename());
     return r;
   }();

@@ -1073,27 +1073,6 @@ Image menuSavanna()
     return img;
 }
 
-// Puffy afternoon clouds on a transparent band that tiles sideways.
-Image menuClouds()
-{
-    const int W = 1024, H = 256;
-    Image img(W, H);
-    Rng rng(273);
-    for (int k = 0; k < 7; ++k) {
-        const Vec2 c{rng.range(0.0f, static_cast<float>(W)), rng.range(90.0f, 170.0f)};
-        const float s = rng.range(0.6f, 1.1f);
-        fillWrapped(img, c, 180 * s, [&](Vec2 off) {
-            std::vector<Sdf> puffs;
-            Rng local(300 + static_cast<uint32_t>(k));
-            for (int i = 0; i < 9; ++i)
-                puffs.push_back(sdf::circle(c + off + Vec2{local.range(-110.0f, 110.0f) * s, local.range(-22.0f, 10.0f) * s}, local.range(22.0f, 46.0f) * s));
-            puffs.push_back(sdf::box(c + off + Vec2{0, 14 * s}, {120 * s, 18 * s}, 18 * s));
-            return sdf::unite(std::move(puffs));
-        }, vertical(c.y - 70 * s, c.y + 30 * s, withAlpha(hex(0xFFFFFF), 0.92f), withAlpha(hex(0xE6E2DA), 0.8f)), 6.0f);
-    }
-    return img;
-}
-
 // The grass close to the viewer, tall blades on a transparent band that tiles sideways.
 Image menuGrass()
 {
@@ -1225,7 +1204,6 @@ int main(int argc, char** argv)
         {"Images/Nature/Smoke", smoke},
         {"Images/Splash", splash},
         {"Images/Menu/Savanna", menuSavanna},
-        {"Images/Menu/Clouds", menuClouds},
         {"Images/Menu/Grass", menuGrass},
         {"Images/Level/Marker", levelMarker},
         {"Images/Level/Shadow", levelShadow},

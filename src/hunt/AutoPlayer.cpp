@@ -32,6 +32,7 @@ constexpr int kLookFinger = 1;
 constexpr int kFireFinger = 2;
 constexpr int kZoomFinger = 3;
 constexpr int kZoomFrames = 12;
+constexpr int kSettleFrames = 2;  // frames the view is held still before a headshot
 
 engine::ScriptedInput& Script() {
   return engine::Input::Script();
@@ -107,6 +108,7 @@ void AutoPlayer::StartOver(FPS& fps) {
   crosshairRed_ = false;
   lastTarget_ = nullptr;
   lead_ = engine::Vec2(0);
+  stillFrames_ = 0;
   quarry_.clear();
   refreshIn_ = 0;
 }
@@ -228,10 +230,24 @@ void AutoPlayer::Play(FPS& fps) {
   lastTarget_ = target->enemy.get();
   lead_ = glm::clamp(lead_ + raw * 0.08f, engine::Vec2(-60), engine::Vec2(60));
   const engine::Vec2 error = raw + lead_;
+  const bool zoomed = zoomStep_ > kZoomFrames;
+  const bool counts = zoomed && crosshairRed_ && glm::length(raw) < 8 && ShotCounts(fps, *target);
+  // In a row a body kill ends the hunt: with a head under the crosshair the finger stops and the
+  // view settles for a couple of frames before the press, or the view still turning in the frame
+  // of the shot could take it into the neck. Elsewhere a near miss only costs an animal, and a
+  // quick cat's head would be gone by then.
+  if (fps.headshotsKillInRow > 0 && counts) {
+    if (++stillFrames_ <= kSettleFrames) {
+      SetFire(fps, false);
+      return;
+    }
+    SetFire(fps, true);
+    return;
+  }
+  stillFrames_ = 0;
   Aim(fps, error);
   if (glm::length(error) < 90 && zoomStep_ <= kZoomFrames) RaiseZoom(fps);
-  const bool zoomed = zoomStep_ > kZoomFrames;
-  SetFire(fps, zoomed && crosshairRed_ && glm::length(raw) < 8 && ShotCounts(fps, *target));
+  SetFire(fps, counts);
 }
 
 bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {

@@ -72,6 +72,7 @@ class AutoPlayer final : public engine::System {
   bool crosshairRed_ = false;
   const Enemy* lastTarget_ = nullptr;
   engine::Vec2 lead_{0, 0};
+  int stillFrames_ = 0;  // frames the view has been held still on a head
   std::string result_;
   int results_ = 0;
 };

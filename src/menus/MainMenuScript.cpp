@@ -89,6 +89,11 @@ void MainMenuScript::Start() {
 }
 
 void MainMenuScript::Update() {
+  // The back key belongs to the main menu's own panel; the level selection and the store have
+  // their own (or none).
+  if (sceneSwitcher && !(sceneSwitcher->GetMainMenuScene() &&
+                         sceneSwitcher->GetMainMenuScene()->activeInHierarchy()))
+    return;
   if (engine::Input::GetKeyUp(engine::Key::Escape) && !once) {
     once = true;
     AdsUtility::showExitAd();

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
 
 namespace {
 const bool registered =
@@ -66,7 +67,12 @@ void DialogButton::makeMultiresolution(bool multiresScale, bool multiresPosition
 engine::GameObject* DialogButton::RayTarget() const {
   engine::Camera* c = cam.get();
   if (!c) return nullptr;
-  const engine::Ray ray = c->ScreenPointToRay(engine::Input::pointerPosition());
+  // The UI canvas is drawn over the world: a dialog there takes the pointer first.
+  const engine::Vec2 pointer = engine::Input::pointerPosition();
+  if (const engine::EventSystem* ui = engine::EventSystem::Current();
+      ui && ui->IsPointerOverUI(pointer))
+    return nullptr;
+  const engine::Ray ray = c->ScreenPointToRay(pointer);
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray.origin, ray.direction, kRayLength, engine::Physics::kAllLayers,
                                 hit))
@@ -86,6 +92,16 @@ void DialogButton::AnimateTo(float x, float y) {
 
 void DialogButton::Show(const engine::Sprite& s) {
   if (hasTexture && render) render->SetSprite(s);
+}
+
+void DialogButton::CancelPress() {
+  if (!selected) return;
+  selected.reset();
+  if (isTouchDown && !disabled) {
+    AnimateTo(px, py);
+    Show(texture1);
+  }
+  isTouchDown = false;
 }
 
 void DialogButton::Normal() {

@@ -43,6 +43,9 @@ class DialogButton : public engine::Component {
   void Normal();
   void Selected();
   void makeMultiresolution(bool multiresScale, bool multiresPosition);
+  // Takes back a press that has not been released (a scrolling list under the finger): the
+  // button rests again and its release will not click.
+  void CancelPress();
 
   void Start() override;
   void Update() override;

@@ -7,6 +7,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "ui/DialogButton.h"
 
 namespace {
 const bool registered = engine::Register<Scroller>(
@@ -16,12 +18,22 @@ const bool registered = engine::Register<Scroller>(
 bool Scroller::PressedOnMe() const {
   const engine::Camera* c = cam.get();
   if (!c) return false;
-  const engine::Ray ray = c->ScreenPointToRay(engine::Input::pointerPosition());
+  const engine::Vec2 pointer = engine::Input::pointerPosition();
+  if (const engine::EventSystem* ui = engine::EventSystem::Current();
+      ui && ui->IsPointerOverUI(pointer))
+    return false;
+  const engine::Ray ray = c->ScreenPointToRay(pointer);
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(ray.origin, ray.direction, c->farClipPlane,
                                 engine::Physics::kAllLayers, hit))
     return false;
-  return hit.gameObject() == &gameObject();
+  for (const engine::Transform* t = hit.transform(); t; t = t->parent())
+    if (t == &transform()) return true;
+  return false;
+}
+
+void Scroller::CancelButtonPresses() {
+  for (DialogButton* b : gameObject().GetComponentsInChildren<DialogButton>()) b->CancelPress();
 }
 
 void Scroller::Anchor() {
@@ -45,11 +57,27 @@ void Scroller::OnMouseDrag() {
 }
 
 void Scroller::Update() {
+  const engine::Vec2 pointer = engine::Input::pointerPosition();
   if (engine::Input::pointerDown()) {
     dragging_ = PressedOnMe();
+    pressedAt_ = pointer;
+    sliding_ = false;
     if (dragging_) OnMouseDown();
   } else if (dragging_ && engine::Input::pointerHeld()) {
     OnMouseDrag();
+    // Once the finger has clearly moved, it is scrolling, not tapping: the button it began on
+    // moves along under it and would otherwise click on release.
+    if (!sliding_ && glm::length(pointer - pressedAt_) > kTapSlop) {
+      sliding_ = true;
+      CancelButtonPresses();
+    }
   }
   if (!engine::Input::pointerHeld()) dragging_ = false;
+  // The mouse wheel, on a desktop: a notch towards the player shows later missions.
+  const engine::Vec2 wheel = engine::Input::mouseScrollDelta();
+  if (wheel.x != 0 || wheel.y != 0) {
+    const engine::Vec3 now = transform().position();
+    const float x = now.x + (wheel.y - wheel.x) * kWheelStep;
+    transform().SetPosition({std::clamp(x, kMinX, kMaxX), now.y, now.z});
+  }
 }

@@ -8,8 +8,9 @@ class Camera;
 }
 
 // A strip the player drags sideways, held between two world x limits. A drag starts where the
-// nearest collider under the pointer is the strip's own; the buttons on it are pressed, not
-// dragged (a button would otherwise click on release: it moves along under the finger).
+// nearest collider under the pointer is the strip's or one of the buttons on it; once the
+// finger has moved a few pixels the press of that button is taken back, so a drag never clicks
+// the button it began on (which moves along under the finger). The mouse wheel scrolls it too.
 class Scroller : public engine::Component {
  public:
   engine::Ref<engine::Camera> cam;
@@ -19,6 +20,8 @@ class Scroller : public engine::Component {
 
   static constexpr float kMinX = 25.5f;
   static constexpr float kMaxX = 29.4f;
+  static constexpr float kTapSlop = 12;        // pixels a press may wander and still be a tap
+  static constexpr float kWheelStep = 0.195f;  // world units per wheel notch: one level button
 
   // The pointer went down on the strip: take the anchor.
   void OnMouseDown();
@@ -30,5 +33,8 @@ class Scroller : public engine::Component {
  private:
   void Anchor();
   bool PressedOnMe() const;
+  void CancelButtonPresses();
   bool dragging_ = false;
+  bool sliding_ = false;
+  engine::Vec2 pressedAt_{0, 0};
 };

@@ -5,8 +5,8 @@
 //
 // TALLGRASS_CRASH_RUNS sets the number of killed runs (default 30), TALLGRASS_CRASH_SEED the
 // random seed (printed, so that a failure can be repeated).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -47,8 +47,8 @@ GameRun RunGame(const std::filesystem::path& data, double killAfter) {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> args = {TALLGRASS_BINARY, "--headless", "--level", "1", "--autoplay",
-                                   "--data-dir", data.string()};
+  std::vector<std::string> args = {TALLGRASS_BINARY, "--headless", "--level",    "1",
+                                   "--autoplay",     "--data-dir", data.string()};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -69,13 +69,20 @@ GameRun RunGame(const std::filesystem::path& data, double killAfter) {
       ::kill(pid, SIGKILL);
       r.killed = true;
     }
-    const int wait = r.killed ? 1000 : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+    const int wait =
+        r.killed
+            ? 1000
+            : static_cast<int>(
+                  std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) +
+                  1;
     pollfd p{out[0], POLLIN, 0};
     if (::poll(&p, 1, wait) > 0) {
       char buf[4096];
       const ssize_t n = ::read(out[0], buf, sizeof buf);
-      if (n <= 0) open = false;
-      else r.output.append(buf, static_cast<std::size_t>(n));
+      if (n <= 0)
+        open = false;
+      else
+        r.output.append(buf, static_cast<std::size_t>(n));
     }
   }
   ::close(out[0]);
@@ -125,7 +132,8 @@ Save Inspect(const std::filesystem::path& data) {
            schema != "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value);" && !schema.empty())
     s.problem = "schema: " + schema;
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE typeof(value) = 'integer'", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs WHERE typeof(value) = 'integer'", -1, &st,
+                     nullptr);
   while (st && sqlite3_step(st) == SQLITE_ROW)
     s.ints[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int64(st, 1);
   sqlite3_finalize(st);

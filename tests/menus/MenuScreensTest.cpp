@@ -5,13 +5,16 @@
 #include "MenuRig.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Store.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuScript.h"
 #include "menus/WeaponSelectionScript.h"
 #include "state/PrefKeys.h"
+#include "ui/AboutPages.h"
 #include "ui/DialogButton.h"
+#include "ui/Scroller.h"
 
 namespace {
 using menus::kLevels;
@@ -131,6 +134,32 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
   }
 }
 
+// A drag that starts on a tile scrolls the strip and clicks nothing; the wheel scrolls by one
+// tile a notch; a tap is still a tap.
+TEST(LevelSelectionTest, DraggingOverTheTilesScrollsWithoutClickingAndTheWheelScrollsToo) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "PlayButton");
+  auto strip = [&] {
+    return m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().position().x;
+  };
+  const float before = strip();
+  const engine::Vec2 locked = m.p.CenterOf(std::string(kStrip) + "Level5");
+  m.p.Drag(locked, locked - engine::Vec2(300, 0), 10);
+  m.h.Step(2);
+  EXPECT_NEAR(strip(), before - 300 / 720.0f * 0.64f, 1e-3f);
+  EXPECT_FALSE(m.Shown(std::string(kLevels) + "LockedDialog"));
+  EXPECT_EQ(m.h.Object(std::string(kStrip) + "Level5").transform().localScale().x, 5.0f);
+  m.p.Scroll(-2);
+  m.h.Step(1);
+  EXPECT_NEAR(strip(), before - 300 / 720.0f * 0.64f - 2 * Scroller::kWheelStep, 1e-3f);
+  m.p.Scroll(50);
+  m.h.Step(1);
+  EXPECT_NEAR(strip(), Scroller::kMaxX, 1e-5f);
+  m.Tap(std::string(kStrip) + "Level2");
+  EXPECT_TRUE(m.Shown(std::string(kLevels) + "LockedDialog"));
+}
+
 TEST(LevelSelectionTest, ALockedMissionShowsItsDialogAndPlayLoadsNothingWhileItIsUp) {
   menus::MenuRig m;
   m.Open();
@@ -205,6 +234,34 @@ TEST(SettingsTest, DamagedVolumesAndRifleIndexPlayAsTheNearestValidValue) {
     EXPECT_EQ(m.h.store().GetInt(PrefKeys::selectedWeapon), c.weapon);
     EXPECT_FLOAT_EQ(m.h.store().GetFloat(PrefKeys::Music), c.music);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The about dialog opens the configured pages and leaves the menu usable when it closes; while a
+// dialog of the canvas is up, the world-space buttons under it cannot be pressed through it.
+TEST(AboutTest, PagesOpenTheConfiguredAddressesAndTheMenuComesBack) {
+  menus::MenuRig m;
+  m.Open();
+  engine::AddressOpener::ClearOpened();
+  m.Tap(std::string(kMain) + "MoreButton");
+  ASSERT_TRUE(m.Shown("Menu/Dialogs/About"));
+  EXPECT_FALSE(m.Shown(std::string(kMain) + "PlayButton"));
+  m.p.Click("Menu/Dialogs/About/Panel/PrivacyButton");
+  m.p.Click("Menu/Dialogs/About/Panel/Promotion3");
+  // The main menu's own privacy button sits under the dialog's dim.
+  m.Tap("Menu/PrivacyPolicyButton");
+  ASSERT_EQ(engine::AddressOpener::Opened().size(), 2u);
+  EXPECT_EQ(engine::AddressOpener::Opened()[0], AboutPages::Get().privacyPolicy);
+  EXPECT_EQ(engine::AddressOpener::Opened()[1], AboutPages::Get().promotions[2]);
+  EXPECT_FALSE(AboutPages::Get().privacyPolicy.empty());
+  m.p.Click("Menu/Dialogs/About/Panel/CloseButton");
+  m.h.Step(2);
+  EXPECT_FALSE(m.Shown("Menu/Dialogs/About"));
+  m.Tap(std::string(kMain) + "PlayButton");
+  EXPECT_EQ(m.Panel(), "level selection");
 }
 
 }  // namespace

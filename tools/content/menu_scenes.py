@@ -19,7 +19,7 @@ TEX = {  # texture sizes in pixels
   'Images/UI/Button': (256, 96), 'Images/UI/ButtonPressed': (256, 96), 'Images/UI/ButtonRed': (256, 96),
   'Images/UI/Panel': (256, 256), 'Images/UI/Round': (128, 128), 'Images/UI/White': (8, 8),
   'Images/Level/Open': (160, 160), 'Images/Level/Shadow': (128, 128), 'Images/Level/Locked': (160, 160), 'Images/Level/Marker': (160, 160),
-  'Images/Store/star2': (128, 128), 'Images/Menu/Savanna': (1280, 720), 'Images/Menu/Clouds': (1024, 256),
+  'Images/Store/star2': (128, 128), 'Images/Menu/Savanna': (1280, 720),
   'Images/Menu/Grass': (768, 165), 'Images/Splash': (1280, 720), 'Images/Icons/Coin': (128, 128),
   'Images/Icons/Lock': (128, 128), 'Images/Icons/Hand': (128, 128), 'Images/Icons/Skull': (128, 128),
   'Images/Icons/Settings': (128, 128), 'Images/Icons/Play': (128, 128), 'Images/Icons/Next': (128, 128),
@@ -59,7 +59,10 @@ class Node:
     n.add({"type": "SpriteRenderer", "sprite": tex, "color": color, "sortOrder": order})
     return n
 
-  def text(self, name, t, size, pos=(0, 0), color=CREAM, order=0, anchor="MiddleCenter", align="center", bold=True, outline=True, active=True):
+  # Outlines only on large type: each one draws the glyphs eight more times, which the software
+  # rasteriser pays for in every frame.
+  def text(self, name, t, size, pos=(0, 0), color=CREAM, order=0, anchor="MiddleCenter", align="center", bold=True, outline=None, active=True):
+    if outline is None: outline = size >= 44
     n = self.child(Node(name, self.scale, pos, -0.001, layer=self.layer, active=active))
     n.add({"type": "TextMesh", "text": t, "characterSize": size / U / self.scale[1], "color": color, "anchor": anchor,
            "alignment": align, "bold": bold, "outline": outline, "outlineColor": [0, 0, 0, 0.55], "sortOrder": order})
@@ -130,7 +133,6 @@ def backdrop():
   # as nothing shows through it (cheaper to fill than a blended sprite).
   savanna = root.child(Node("Savanna", root.scale, (0, 0), 0.3, (1.3, 0.731), BACK))
   savanna.add({"type": "MeshRenderer", "mesh": "quad", "texture": "Images/Menu/Savanna", "lit": False}).drift((0.012, 0.002, 0.3), 26)
-  root.sprite("Clouds", 'Images/Menu/Clouds', (1600, 400), (40, 170), color='#ffffffb0', order=-90, z=0.25).drift((-0.05, 0.17, 0.25), 48)
   root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2).drift((0.014, -0.252, 0.2), 5.5)
   return root
 
@@ -152,7 +154,9 @@ def loading_scene():
   tap.add({"type": "SpriteRenderer", "sprite": "Images/UI/Button", "sortOrder": 10},
           {"type": "SpriteButton", "texture1": "Images/UI/Button", "texture2": "Images/UI/ButtonPressed", "hasTexture": True,
            "TouchDown_Click_Event": [call("Loading", "LoadingScript.Tap2play")]})
-  tap.text("Label", "TAP TO PLAY", 40, (0, 2), color=CREAM, order=11)
+  # The label beats gently, asking for the tap.
+  tap.text("Label", "TAP TO PLAY", 40, (0, 2), color=CREAM, order=11).add(
+      {"type": "TweenPlayer", "kind": "punchScale", "args": {"amount": [0.12, 0.12, 0], "time": 1.4, "delay": 0.5, "looptype": "loop"}})
   root.child(tap)
   root.text("Hint", "Drag to look  \u00b7  zoom with the slider  \u00b7  fire when the crosshair turns red", 20, (0, -280),
             color='#e8dcc0', order=5, bold=False)
@@ -178,8 +182,8 @@ def counters(parent, name, pos):
   return g
 
 
-def dialog(parent, name, title, body, size=(560, 300), order=40, active=False, tag=None):
-  d = parent.group(name, active=active, z=-0.02, tag=tag)
+def dialog(parent, name, title, body, size=(560, 300), order=40, active=False, tag=None, z=-0.02):
+  d = parent.group(name, active=active, z=z, tag=tag)
   d.blocker(order)
   d.panel("Panel", size, (0, 0), order=order + 1, z=0.0)
   d.text("Title", title, 44, (0, size[1] / 2 - 58), color=GOLD, order=order + 2)
@@ -191,11 +195,11 @@ def main_panel(menu):
   panel = menu.group("MainMenu", active=False)
   content = panel.group("Content")
   content.text("Title", "TALLGRASS", 100, (0, 200), color=GOLD, order=5)
-  content.text("Tagline", "hunting season on the savanna", 26, (0, 144), color=CREAM, order=5, bold=False)
+  content.text("Tagline", "hunting season on the savanna", 26, (0, 144), color=CREAM, order=5, bold=False, outline=True)
   hud = panel.group("ScoreHUD")
   counters(hud, "Counters", (270, 278))
   buttons = panel.group("Buttons")
-  buttons.text("GroundsLabel", "HUNTING GROUND", 22, (0, 100), color='#f0e2b6', order=5)
+  buttons.text("GroundsLabel", "HUNTING GROUND", 22, (0, 100), color='#f0e2b6', order=5, outline=True)
   slots = [("Savanna", 1, True), ("River Delta", 2, False), ("Highlands", 3, False)]
   for i, (ground, tag, open_) in enumerate(slots):
     b = buttons.button(f"MissionSlot{tag}", ground, [call(M, "MainMenuScript.missionSelectionButton_OnClickListener")],
@@ -233,16 +237,15 @@ def level_panel(menu):
   strip.add({"type": "Scroller", "cam": "HUDCamera"})
   area.child(strip)
   levels = strip.group("Levels")
-  pages = [1893, 984, 81, -860, -1880]
-  xs = []
-  for p, L in enumerate(pages):
-    centre = -(x_lo + k * (L - lo))   # where the page's middle button sits, strip-relative
-    xs += [centre + (j - 2) * 0.18 for j in range(5)]
+  # Evenly spaced: mission 3 in the middle at the first position, mission 23 at the last; the
+  # positions between show their five within a few pixels of the middle.
+  step = (x_hi - x_lo) / 20
+  xs = [-x_hi + (i - 2) * step for i in range(25)]
   for i, x in enumerate(xs):
     n = i + 1
     b = Node(f"Level{n}", levels.scale, (0, 0), 0.0, (BUTTON_SCALE, BUTTON_SCALE), UI, tag="Button")
     b.o["transform"]["position"] = [x, 0, 0]
-    ppu = 128 * U * BUTTON_SCALE / 230.0   # the base picture (and the star that replaces it) 230 px
+    ppu = 128 * U * BUTTON_SCALE / 280.0   # the base picture (and the star that replaces it) 280 px
     b.add({"type": "SpriteRenderer", "sprite": {"texture": "Images/Level/Shadow", "pixelsPerUnit": ppu}, "sortOrder": 8},
           {"type": "BoxCollider", "size": [150 / U / BUTTON_SCALE, 150 / U / BUTTON_SCALE, 0.002]},
           {"type": "DialogButton", "TouchDown_Click_Event": [call(LEVELS, "LevelSelection.onLevelClickedEventListener")],
@@ -303,9 +306,17 @@ def rifle_model(name):
     part("ScopeLens", "sphere", "#6fa8d6", (0, 0.12, 0.28 * L), (0.07, 0.07, 0.015)),
     part("Grip", "cube", body, (0, -0.08, -0.08 * L), (0.05, 0.14, 0.07), rot=(18, 0, 0)),
     part("Trigger", "cube", metal, (0, -0.055, -0.01 * L), (0.012, 0.05, 0.04)),
+    # What every rifle has: the guard round the trigger, the scope's mounts and turret, the bolt.
+    part("TriggerGuard", "cube", metal, (0, -0.085, -0.0 * L), (0.016, 0.012, 0.09)),
+    part("MountFront", "cube", "#1b1c1e", (0, 0.08, 0.16 * L), (0.03, 0.05, 0.03)),
+    part("MountRear", "cube", "#1b1c1e", (0, 0.08, -0.02 * L), (0.03, 0.05, 0.03)),
+    part("Turret", "cylinder", "#2a2c30", (0, 0.165, 0.08 * L), (0.035, 0.025, 0.035)),
+    part("TurretSide", "cylinder", "#2a2c30", (0.045, 0.12, 0.08 * L), (0.03, 0.02, 0.03), rot=(0, 0, 90)),
+    part("Bolt", "cylinder", "#8d9096", (0.06, 0.03, -0.06 * L), (0.012, 0.05, 0.012), rot=(0, 0, 70)),
+    part("BoltKnob", "sphere", "#8d9096", (0.105, 0.012, -0.06 * L), (0.03, 0.03, 0.03)),
   ]
   if name == 'Rifle':      # walnut sporter: full wooden stock and fore-end
-    parts += [part("Stock", "cube", body, (0, -0.03, -0.32 * L), (0.07, 0.13, 0.36 * L), rot=(-6, 0, 0)),
+    parts += [part("Stock", "cube", body, (0, -0.03, -0.27 * L), (0.07, 0.13, 0.36 * L), rot=(-6, 0, 0)),
               part("Forend", "cube", body, (0, -0.02, 0.3 * L), (0.065, 0.065, 0.3 * L))]
   elif name == 'Dragonov': # long barrel, skeleton stock, curved magazine, flash hider
     parts += [part("StockTop", "cube", body, (0, 0.01, -0.3 * L), (0.05, 0.04, 0.34 * L)),
@@ -315,7 +326,7 @@ def rifle_model(name):
               part("Magazine", "cube", metal, (0, -0.12, 0.1 * L), (0.045, 0.16, 0.08), rot=(-16, 0, 0)),
               part("FlashHider", "cylinder", "#101113", (0, 0.03, 0.9 * L), (0.05, 0.05, 0.05), rot=(90, 0, 0))]
   elif name == 'Hawk':     # olive thumbhole stock, heavy fluted barrel
-    parts += [part("Stock", "cube", body, (0, -0.03, -0.3 * L), (0.075, 0.15, 0.36 * L), rot=(-4, 0, 0)),
+    parts += [part("Stock", "cube", body, (0, -0.03, -0.27 * L), (0.075, 0.15, 0.36 * L), rot=(-4, 0, 0)),
               part("Thumbhole", "cube", "#1b2017", (0.04, -0.03, -0.14 * L), (0.01, 0.05, 0.09)),
               part("Forend", "cube", body, (0, -0.01, 0.3 * L), (0.075, 0.08, 0.32 * L)),
               part("HeavyBarrel", "cylinder", "#2b3026", (0, 0.03, 0.62 * L), (0.046, 0.16 * L, 0.046), rot=(90, 0, 0)),
@@ -334,7 +345,7 @@ def rifle_model(name):
               part("Suppressor", "cylinder", "#3a3d41", (0, 0.03, 0.78 * L), (0.06, 0.16 * L, 0.06), rot=(90, 0, 0)),
               part("Magazine", "cube", metal, (0, -0.1, 0.08 * L), (0.05, 0.1, 0.1))]
   # Shown side-on, barrel to the right, turning on the stand.
-  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.45, 0], "scale": [1.15, 1.15, 1.15]},
+  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.34, 0], "scale": [0.85, 0.85, 0.85]},
           "components": [{"type": "WeaponRotation"}],
           "children": [{"name": "Model", "layer": MODELS, "transform": {"rotation": [0, 90, 0]}, "children": parts}]}
 
@@ -374,9 +385,11 @@ def store_panel(menu):
       w = max(8, 230 * min(1.0, v))
       card.sprite(label + "Fill", 'Images/UI/White', (w, 10), (-115 + w / 2, y - 6), color='#8fc24a', order=4)
   tags = [call(STORE, "WeaponSelectionScript.WeaponSelectionButton_OnClick", i) for i in range(5)]
+  # Clear of the bottom-left corner: a return from a mission straight into the store leaves the
+  # main menu's privacy button showing there.
   tabs = panel.group("Tabs")
   for i, r in enumerate(RIFLES):
-    tabs.button(r + "Tab", r, [tags[i]], (150, 48), (-300 + i * 160, -286), tex='Images/UI/Button', label_size=22, order=10,
+    tabs.button(r + "Tab", r, [tags[i]], (132, 48), (-150 + i * 142, -286), tex='Images/UI/Button', label_size=21, order=10,
                 multires=False, tag=None)
   prev = panel.button("PreviousButton", "", [call(STORE, "WeaponSelectionScript.previousButton_OnClickListener")], (70, 70), (-120, 40),
                       tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
@@ -385,9 +398,9 @@ def store_panel(menu):
                tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
   hands = panel.group("Hands")
   hands.sprite("Hand1", 'Images/Icons/Hand', (70, 70), (305, 40), order=12, active=False).drift((0.295, 0.04, 0), 0.6)
-  hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-300, -232), order=12, active=False).drift((-0.29, -0.232, 0), 0.6)
-  panel.sprite("Locked", 'Images/Icons/Lock', (84, 84), (150, -62), order=12, active=False)
-  panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12)
+  hands.sprite("Hand2", 'Images/Icons/Hand', (60, 60), (-150, -232), order=12, active=False).drift((-0.14, -0.232, 0), 0.6)
+  panel.sprite("Locked", 'Images/Icons/Lock', (76, 76), (150, -100), order=12, active=False)
+  panel.group("Buy", (150, 150), active=False).text("Ribbon", "NOT OWNED YET", 24, color='#ffb0a0', order=12, outline=True)
   panel.button("BuyButton", "BUY", [call(STORE, "WeaponSelectionScript.WeaponUnlockButton_OnClick")], (200, 72), (80, -190),
                pressed='Images/UI/ButtonPressed', icon='Images/Icons/Coin', order=10, tag=None, multires=False)
   cost = panel.group("Cost", (250, -190), active=False)
@@ -506,12 +519,13 @@ def menu_scene():
   store_panel(menu)
   menu.button("PrivacyPolicyButton", "Privacy policy", [call(P("Dialogs", "About"), "aboutUsScript.PrivacyPolicy")], (200, 46),
               (-370, -290), label_size=17, tag=None, color='#6a6250')
-  exit_d = dialog(menu, "ExitDialog", "LEAVE THE HUNT?", "Do you want to quit Tallgrass?")
+  # Over any other dialog: the back key may open it while one is up.
+  exit_d = dialog(menu, "ExitDialog", "LEAVE THE HUNT?", "Do you want to quit Tallgrass?", order=60, z=-0.04)
   exit_d.add({"type": "exit_dialoge"}, {"type": "ObjectSwitch"})
-  exit_d.button("YesButton", "YES", [call(M, "MainMenuScript.Exit_game")], (170, 66), (-100, -86), tex='Images/UI/ButtonRed', order=45,
+  exit_d.button("YesButton", "YES", [call(M, "MainMenuScript.Exit_game")], (170, 66), (-100, -86), tex='Images/UI/ButtonRed', order=65,
                 tag=None, multires=False)
   exit_d.button("NoButton", "NO", [call(M, "MainMenuScript.EnableButtons", True), call(P("ExitDialog"), "ObjectSwitch.Hide")],
-                (170, 66), (100, -86), pressed='Images/UI/ButtonPressed', order=45, tag=None, multires=False)
+                (170, 66), (100, -86), pressed='Images/UI/ButtonPressed', order=65, tag=None, multires=False)
   locked = dialog(menu, "LockedMissionDialog", "GROUND LOCKED", "This hunting ground opens in a later season.")
   locked.button("OkButton", "OK", [call(M, "MainMenuScript.lockedMissionOkButton_OnClickListener")], (170, 66), (0, -86), order=45,
                 pressed='Images/UI/ButtonPressed', tag=None, multires=False)

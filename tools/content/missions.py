@@ -36,7 +36,8 @@ SPECIES = {  # prefab, name of its root object (a hurdle makes an animal jump wh
 # species  the only animal of the scene (the one the objective names)
 # distance metres from the stand to the middle lane; gap: metres between lanes; lanes: how many
 # bearings degrees (0 ahead, + right) where a lane starts and ends: how long an animal is in view
-# speed    metres per second along a lane
+# speed    metres per second along a lane (slower on the headshot missions: a head is a hand's
+#          breadth across)
 # count, wave, waves   the spawn area: most animals at once, most per wave, seconds between waves
 # hurdles  fence lines across the lanes (0: none)
 # density  share of the place's props (cover between the stand and the far lanes grows with it)
@@ -53,13 +54,13 @@ TABLE = [
     M(5,  "forest",   "Deer",      42,  7,  2, (-30, 30),  4.5, 2,  1, (4, 7),   0,  1.0, [-65, 65, -10, 32],   "Rifle"),
     M(6,  "meadow",   "Deer",      44,  7,  2, (-30, 30),  3.5, 2,  2, (3, 6),   0,  1.0, [-60, 60, -8, 28],    "Rifle"),
     M(7,  "shore",    "Hippo",     42,  7,  2, (-30, 30),  2.6, 2,  2, (3, 5),   0,  1.0, [-60, 60, -8, 28],    "Rifle"),
-    M(8,  "forest",   "Deer",      48,  7,  2, (-28, 28),  4.0, 2,  2, (3, 6),   0,  1.1, [-65, 65, -8, 30],    "Rifle"),
+    M(8,  "forest",   "Deer",      48,  7,  2, (-28, 28),  3.0, 2,  2, (3, 6),   0,  1.1, [-65, 65, -8, 30],    "Rifle"),
     M(9,  "savanna",  "Cheetah",   50,  8,  2, (-30, 30),  8.0, 3,  2, (3, 6),   0,  1.1, [-65, 65, -10, 30],   "Rifle"),
     M(10, "meadow",   "Deer",      50,  8,  3, (-30, 30),  5.0, 4,  2, (2, 4),   0,  1.1, [-65, 65, -10, 30],   "Rifle"),
     M(11, "savanna",  "Buffalo",   46,  8,  3, (-30, 30),  4.0, 5,  3, (2, 3),   0,  1.1, [-60, 60, -6, 35],    "Rifle"),
     M(12, "shore",    "Hippo",     48,  7,  3, (-30, 30),  3.0, 5,  3, (2, 3),   0,  1.1, [-60, 60, -6, 35],    "Rifle"),
-    M(13, "savanna",  "Cheetah",   54,  8,  3, (-28, 28),  7.0, 4,  2, (2, 4),   0,  1.2, [-60, 60, -6, 35],    "Rifle"),
-    M(14, "forest",   "Deer",      56,  8,  3, (-28, 28),  4.5, 4,  2, (2, 4),   0,  1.2, [-60, 60, -6, 35],    "Rifle"),
+    M(13, "savanna",  "Cheetah",   54,  8,  3, (-28, 28),  4.5, 4,  2, (2, 4),   0,  1.2, [-60, 60, -6, 35],    "Rifle"),
+    M(14, "forest",   "Deer",      56,  8,  3, (-28, 28),  3.2, 4,  2, (2, 4),   0,  1.2, [-60, 60, -6, 35],    "Rifle"),
     M(15, "meadow",   "Deer",      52,  8,  3, (-30, 30),  5.0, 6,  3, (2, 3),   0,  1.2, [-65, 65, -8, 35],    "Hawk"),
     M(16, "forest",   "Deer",      56,  8,  3, (-30, 30),  5.5, 6,  3, (2, 3),   0,  1.2, [-70, 70, -12, 30],   "MK11"),
     M(17, "meadow",   "Deer",      58,  8,  3, (-30, 30),  6.0, 7,  3, (1.5, 2.5), 0, 1.2, [-70, 70, -12, 30],  "Mini"),
@@ -68,9 +69,9 @@ TABLE = [
     M(20, "farmland", "Deer",      56,  9,  3, (-30, 30),  6.0, 5,  3, (2, 3),   4,  1.0, [-75, 75, -12, 32],   "Rifle"),
     M(21, "evening",  "Deer",      58,  8,  3, (-28, 28),  5.5, 5,  3, (2, 3),   0,  1.2, [-70, 70, -15, 25],   "Rifle"),
     M(22, "evening",  "Deer",      62,  8,  3, (-28, 28),  6.0, 5,  3, (2, 3),   0,  1.3, [-75, 75, -15, 25],   "Rifle"),
-    M(23, "evening",  "Deer",      66,  8,  3, (-26, 26),  5.5, 4,  2, (2, 4),   0,  1.3, [-75, 75, -15, 28],   "Rifle"),
-    M(24, "evening",  "Deer",      70,  8,  3, (-26, 26),  6.0, 4,  2, (2, 4),   0,  1.4, [-80, 80, -15, 28],   "Rifle"),
-    M(25, "evening",  "Deer",      75,  8,  3, (-25, 25),  6.0, 4,  2, (2, 4),   0,  1.4, [-80, 80, -15, 30],   "Rifle"),
+    M(23, "evening",  "Deer",      66,  8,  3, (-26, 26),  3.2, 4,  2, (2, 4),   0,  1.3, [-75, 75, -15, 28],   "Rifle"),
+    M(24, "evening",  "Deer",      70,  8,  3, (-26, 26),  3.2, 4,  2, (2, 4),   0,  1.4, [-80, 80, -15, 28],   "Rifle"),
+    M(25, "evening",  "Deer",      75,  8,  3, (-25, 25),  3.0, 4,  2, (2, 4),   0,  1.4, [-80, 80, -15, 30],   "Rifle"),
 ]
 
 

@@ -98,7 +98,7 @@ PLACES = {
                  "colorNoise": 0.3},
         layers=[(["Nature/OakTree", "Nature/Bush", "Nature/OakTree"], 60, "backdrop", (0.9, 1.6)),
                 (["Nature/OakTree", "Nature/Bush"], 18, "sides", (0.9, 1.4)),
-                (["Nature/Reeds"], 70, "shoreline", (0.9, 1.5)),
+                (["Nature/Reeds"], 45, "shoreline", (0.9, 1.5)),
                 (["Nature/Rock"], 10, "sides", (0.8, 2.0)),
                 (["Nature/GrassTuft"], 60, "near", (1.0, 1.8))],
         cover=["Nature/Reeds", "Nature/Bush"],
@@ -343,7 +343,7 @@ class Lake:
         near = min(l.radius for l in lanes)
         self.radius = near - 13  # the arc through the lake's middle
         lo, hi = sorted(m.bearings)
-        self.bearings = [b for b in range(int(lo) - 30, int(hi) + 31, 8)]
+        self.bearings = [b for b in range(int(lo) - 20, int(hi) + 21, 8)]
         self.width = 9.0  # basin radius
         self.centres = [at(self.radius, b) for b in self.bearings]
 

@@ -26,6 +26,8 @@ std::string FrameLimitRule() {
   return "expected a whole number of frames from 1 to " + std::to_string(kMaxFrames);
 }
 
-std::string SecondsLimitRule() { return "expected a number of seconds above 0, at most 1e9"; }
+std::string SecondsLimitRule() {
+  return "expected a number of seconds above 0, at most 1e9";
+}
 
 }  // namespace engine

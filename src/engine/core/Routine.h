@@ -66,6 +66,10 @@ class Routine {
 // co_await WaitForSeconds{s}: resume once s scaled seconds have passed (at the earliest on
 // the next frame).
 struct WaitForSeconds {
+  // Spelled out so that WaitForSeconds(s) compiles with clang 14 too (no parenthesised
+  // aggregate initialisation there).
+  WaitForSeconds() = default;
+  WaitForSeconds(float s) : seconds(s) {}
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

@@ -1,8 +1,7 @@
 #include "engine/io/Store.h"
 
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdio.h>
 
 #include <algorithm>
@@ -58,8 +57,7 @@ bool IsBusy(int rc) {
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::error_code& ec) {
   ec.clear();
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return true;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) {
     ec = std::error_code(errno, std::generic_category());
     return false;
@@ -80,7 +78,9 @@ Store::Store(std::filesystem::path folder)
   Open();
 }
 
-Store::~Store() { Close(); }
+Store::~Store() {
+  Close();
+}
 
 void Store::Close() {
   if (db_) sqlite3_close(db_);
@@ -186,8 +186,7 @@ int Store::ReadRows(Rows& out, bool salvage) {
   if (salvage)
     sqlite3_progress_handler(
         db_, 1000,
-        [](void* n) { return ++*static_cast<int*>(n) > kMaxSalvageSteps / 1000 ? 1 : 0; },
-        &steps);
+        [](void* n) { return ++*static_cast<int*>(n) > kMaxSalvageSteps / 1000 ? 1 : 0; }, &steps);
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &st, nullptr);
   int rows = 0;
@@ -197,7 +196,9 @@ int Store::ReadRows(Rows& out, bool salvage) {
     if (sqlite3_column_type(st, 0) != SQLITE_TEXT) continue;  // not a key the game wrote
     const std::string k = Text(st, 0);
     switch (sqlite3_column_type(st, 1)) {
-      case SQLITE_INTEGER: out[k] = static_cast<std::int64_t>(sqlite3_column_int64(st, 1)); break;
+      case SQLITE_INTEGER:
+        out[k] = static_cast<std::int64_t>(sqlite3_column_int64(st, 1));
+        break;
       case SQLITE_FLOAT: {
         const double d = sqlite3_column_double(st, 1);
         // Beyond a float: not a value the game wrote.
@@ -205,8 +206,11 @@ int Store::ReadRows(Rows& out, bool salvage) {
           out[k] = static_cast<float>(d);
         break;
       }
-      case SQLITE_TEXT: out[k] = Text(st, 1); break;
-      default: break;  // NULL or BLOB: not a value the game wrote
+      case SQLITE_TEXT:
+        out[k] = Text(st, 1);
+        break;
+      default:
+        break;  // NULL or BLOB: not a value the game wrote
     }
   }
   sqlite3_finalize(st);
@@ -302,7 +306,9 @@ std::string Store::GetString(std::string_view key, std::string_view def) const {
   return v ? *v : std::string(def);
 }
 
-bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Store::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 void Store::Set(std::string_view key, Value v) {
   auto it = values_.find(key);
@@ -321,7 +327,9 @@ void Store::SetInt(std::string_view key, int value) {
       if (*v != value && Saturated(*v) == value) return;
   Set(key, static_cast<std::int64_t>(value));
 }
-void Store::SetFloat(std::string_view key, float value) { Set(key, value); }
+void Store::SetFloat(std::string_view key, float value) {
+  Set(key, value);
+}
 void Store::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
@@ -343,19 +351,21 @@ bool Store::Save() {
   auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); };
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
-  bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK &&
-            sqlite3_prepare_v2(db_,
-                               "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                               -1, &put, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) ==
-                SQLITE_OK;
+  bool ok =
+      exec("BEGIN IMMEDIATE") == SQLITE_OK &&
+      sqlite3_prepare_v2(db_,
+                         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                         -1, &put, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &del, nullptr) == SQLITE_OK;
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
     const Value& v = values_.at(*it);
     sqlite3_reset(put);
     sqlite3_bind_text(put, 1, it->c_str(), static_cast<int>(it->size()), SQLITE_TRANSIENT);
-    if (const std::int64_t* i = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(put, 2, *i);
-    else if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(put, 2, *f);
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
+      sqlite3_bind_int64(put, 2, *i);
+    else if (const float* f = std::get_if<float>(&v))
+      sqlite3_bind_double(put, 2, *f);
     else {
       const std::string& s = std::get<std::string>(v);
       sqlite3_bind_text(put, 2, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -391,17 +401,35 @@ bool Store::SaveFailed() {
 
 // ---- Prefs -----------------------------------------------------------------------------
 
-Store& Prefs::Current() { return *Runtime::Current().store; }
-int Prefs::GetInt(std::string_view key, int d) { return Current().GetInt(key, d); }
-float Prefs::GetFloat(std::string_view key, float d) { return Current().GetFloat(key, d); }
+Store& Prefs::Current() {
+  return *Runtime::Current().store;
+}
+int Prefs::GetInt(std::string_view key, int d) {
+  return Current().GetInt(key, d);
+}
+float Prefs::GetFloat(std::string_view key, float d) {
+  return Current().GetFloat(key, d);
+}
 std::string Prefs::GetString(std::string_view key, std::string_view d) {
   return Current().GetString(key, d);
 }
-bool Prefs::HasKey(std::string_view key) { return Current().HasKey(key); }
-void Prefs::SetInt(std::string_view key, int v) { Current().SetInt(key, v); }
-void Prefs::SetFloat(std::string_view key, float v) { Current().SetFloat(key, v); }
-void Prefs::SetString(std::string_view key, std::string_view v) { Current().SetString(key, v); }
-void Prefs::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
-void Prefs::Save() { Current().Save(); }
+bool Prefs::HasKey(std::string_view key) {
+  return Current().HasKey(key);
+}
+void Prefs::SetInt(std::string_view key, int v) {
+  Current().SetInt(key, v);
+}
+void Prefs::SetFloat(std::string_view key, float v) {
+  Current().SetFloat(key, v);
+}
+void Prefs::SetString(std::string_view key, std::string_view v) {
+  Current().SetString(key, v);
+}
+void Prefs::DeleteKey(std::string_view key) {
+  Current().DeleteKey(key);
+}
+void Prefs::Save() {
+  Current().Save();
+}
 
 }  // namespace engine

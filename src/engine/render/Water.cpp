@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/FieldTraits.h"
@@ -25,18 +26,20 @@ const bool registered = Register<Water>("Water", [](TypeBuilder<Water>& t) {
   t.Field("deepColor", &Water::deepColor);
   t.Field("depthRange", &Water::depthRange);
   t.Field("shoreFade", &Water::shoreFade);
-  t.Field("sheenColor", &Water::sheenColor);
+  t.Field("sheenStrength", &Water::sheenStrength);
   t.Field("sheenScale", &Water::sheenScale);
   t.Field("sheenVelocity", &Water::sheenVelocity);
 });
 
 constexpr float kTau = 6.2831853f;
 
-// Thin bright crests on a clear ground, tiling in both directions: two wavy bands of whole
-// periods across the tile so its edges meet.
-std::shared_ptr<Texture> RippleTexture() {
-  static std::weak_ptr<Texture> cache;
-  if (auto t = cache.lock()) return t;
+// Bright crests on darker water, tiling in both directions: two wavy bands of whole periods
+// across the tile so its edges meet. `strength` is how dark the troughs are; the texture
+// multiplies the depth colour, so it is opaque.
+std::shared_ptr<Texture> RippleTexture(float strength) {
+  static std::map<int, std::weak_ptr<Texture>> cache;
+  const int key = static_cast<int>(std::lround(Clamp01(strength) * 100));
+  if (auto t = cache[key].lock()) return t;
   constexpr int n = 64;
   std::vector<std::uint8_t> px(static_cast<std::size_t>(n * n * 4));
   for (int y = 0; y < n; ++y)
@@ -45,14 +48,16 @@ std::shared_ptr<Texture> RippleTexture() {
       const float a = 0.5f + 0.5f * std::sin(kTau * (2 * u + 0.35f * std::sin(kTau * v)));
       const float b = 0.5f + 0.5f * std::sin(kTau * (3 * v + 0.3f * std::sin(kTau * 2 * u)));
       // Short glints rather than a net: each band shows only where the other is low.
-      const float crest = std::pow(a, 28.0f) * (1 - b) + 0.7f * std::pow(b, 36.0f) * (1 - a);
+      const float crest = std::clamp(
+          std::pow(a, 28.0f) * (1 - b) + 0.7f * std::pow(b, 36.0f) * (1 - a), 0.0f, 1.0f);
+      const float level = 1 - static_cast<float>(key) / 100 * (1 - crest);
       std::uint8_t* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = static_cast<std::uint8_t>(std::clamp(crest, 0.0f, 1.0f) * 255 + 0.5f);
+      p[0] = p[1] = p[2] = static_cast<std::uint8_t>(level * 255 + 0.5f);
+      p[3] = 255;
     }
   auto t = Texture::FromPixels(n, n, std::move(px), "water ripples");
   t->repeat = true;
-  cache = t;
+  cache[key] = t;
   return t;
 }
 
@@ -63,19 +68,12 @@ glm::u8vec4 Bytes(const Color& c) {
 }  // namespace
 
 void Water::Awake() {
-  auto* r = GetComponent<MeshRenderer>();
-  if (!r) r = gameObject().AddComponent<MeshRenderer>();
-  r->mesh = MeshKind::Custom;
-  r->transparent = true;
-  r->color = Color::White();
-  GameObject* child = gameObject().scene()->CreateObject("Sheen", &transform());
-  child->SetLayer(gameObject().layer());
-  sheenRenderer_ = child->AddComponent<MeshRenderer>();
-  sheenRenderer_->mesh = MeshKind::Custom;
-  sheenRenderer_->transparent = true;
-  sheenRenderer_->lit = false;
-  sheenRenderer_->color = sheenColor;
-  sheenRenderer_->texture = RippleTexture();
+  renderer_ = GetComponent<MeshRenderer>();
+  if (!renderer_) renderer_ = gameObject().AddComponent<MeshRenderer>();
+  renderer_->mesh = MeshKind::Custom;
+  renderer_->transparent = true;
+  renderer_->color = Color::White();
+  renderer_->texture = RippleTexture(sheenStrength);
 }
 
 float Water::DepthAt(float wx, float wz) const {
@@ -88,9 +86,10 @@ void Water::Build() {
   const int n = std::clamp(cells, 1, 256);
   const Vec3 origin = transform().position();
   surface_ = std::make_shared<Mesh>();
-  sheen_ = std::make_shared<Mesh>();
   surface_->name = "water";
-  sheen_->name = "water sheen";
+  // The ripples darken the water between their crests; the depth colours are lifted to match, so
+  // the water keeps its shade on average.
+  const float lift = 1 / std::max(1 - 0.85f * Clamp01(sheenStrength), 0.1f);
   std::vector<float> depth(static_cast<std::size_t>((n + 1) * (n + 1)));
   const float tile = std::max(sheenScale, 1e-3f);
   for (int r = 0; r <= n; ++r)
@@ -101,19 +100,15 @@ void Water::Build() {
       depth[static_cast<std::size_t>(r * (n + 1) + c)] = d;
       const float t = Clamp01(d / std::max(depthRange, 1e-3f));
       const float edge = Clamp01(d / std::max(shoreFade, 1e-3f));
-      Color col{Lerp(shallowColor.r, deepColor.r, t), Lerp(shallowColor.g, deepColor.g, t),
-                Lerp(shallowColor.b, deepColor.b, t), Lerp(shallowColor.a, deepColor.a, t) * edge};
+      Color col{
+          Lerp(shallowColor.r, deepColor.r, t) * lift, Lerp(shallowColor.g, deepColor.g, t) * lift,
+          Lerp(shallowColor.b, deepColor.b, t) * lift, Lerp(shallowColor.a, deepColor.a, t) * edge};
       Vertex v;
       v.position = {x, 0, z};
       v.normal = {0, 1, 0};
       v.uv = {(origin.x + x) / tile, (origin.z + z) / tile};
       v.color = Bytes(col);
       surface_->vertices.push_back(v);
-      // The crests show on open water, not on the mud at the edge.
-      v.position.y = 0.04f;
-      v.color =
-          glm::u8vec4(255, 255, 255, static_cast<std::uint8_t>(Clamp01(d / 0.6f) * 255 + 0.5f));
-      sheen_->vertices.push_back(v);
     }
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c) {
@@ -121,27 +116,21 @@ void Water::Build() {
       const std::uint32_t i1 = i0 + 1, i2 = i0 + static_cast<std::uint32_t>(n + 1), i3 = i2 + 1;
       // A cell with dry ground at all four corners is left out.
       if (std::max({depth[i0], depth[i1], depth[i2], depth[i3]}) <= 0) continue;
-      for (Mesh* m : {surface_.get(), sheen_.get()})
-        m->indices.insert(m->indices.end(), {i0, i2, i1, i1, i2, i3});
+      surface_->indices.insert(surface_->indices.end(), {i0, i2, i1, i1, i2, i3});
     }
   surface_->RecalculateBounds();
-  sheen_->RecalculateBounds();
-  if (auto* r = GetComponent<MeshRenderer>()) r->SetMesh(surface_);
-  if (sheenRenderer_) sheenRenderer_->SetMesh(sheen_);
+  if (renderer_) renderer_->SetMesh(surface_);
   built_ = true;
 }
 
 void Water::Update() {
   if (!built_) Build();
-  if (!sheenRenderer_) return;
-  // The ripples drift with the wind and breathe a little.
+  if (!renderer_) return;
+  // The ripples drift with the wind.
   const float t = Time::time();
   const float tile = std::max(sheenScale, 1e-3f);
-  sheenRenderer_->offset = {std::fmod(t * sheenVelocity.x / tile, 1.0f),
-                            std::fmod(t * sheenVelocity.y / tile, 1.0f)};
-  Color c = sheenColor;
-  c.a *= 0.8f + 0.2f * std::sin(t * 1.3f);
-  sheenRenderer_->color = c;
+  renderer_->offset = {std::fmod(t * sheenVelocity.x / tile, 1.0f),
+                       std::fmod(t * sheenVelocity.y / tile, 1.0f)};
 }
 
 }  // namespace engine

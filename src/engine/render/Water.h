@@ -11,12 +11,14 @@ class MeshRenderer;
 
 // A still water surface at its object's height: a grid over `size` whose colour and opacity
 // follow the depth of the ground below it (shallow and clear at the shore, dark and opaque in
-// the middle), with a drifting sheen of ripples above it. Where the ground rises above the
-// surface nothing is drawn, so one rectangle can hold a lake of any outline. In a file:
+// the middle), with a sheen of ripples drifting across it. Where the ground rises above the
+// surface nothing is drawn, so one rectangle can hold a lake of any outline. One blended layer:
+// the ripples are a scrolling texture on the surface itself, since a second layer over a lake
+// doubles what a software rasteriser spends on it. In a file:
 //   {"type": "Water", "size": [60, 30], "center": [0, 12], "cells": 48,
 //    "shallowColor": [0.36, 0.46, 0.36, 0.5], "deepColor": [0.07, 0.2, 0.27, 0.9], "depthRange": 2}
-// The object gets a MeshRenderer for the surface and a child "Sheen" for the ripples. The grid
-// is laid on the first frame, after components that place the object (SnapToTerrain) have run.
+// The object gets a MeshRenderer for the surface. The grid is laid on the first frame, after
+// components that place the object (SnapToTerrain) have run.
 class Water final : public Component {
  public:
   Vec2 size{40, 40};  // world units along X and Z
@@ -24,9 +26,9 @@ class Water final : public Component {
   int cells = 32;     // per side
   Color shallowColor{0.36f, 0.46f, 0.36f, 0.5f};
   Color deepColor{0.07f, 0.20f, 0.27f, 0.9f};
-  float depthRange = 2;     // depth at which the deep colour is reached
-  float shoreFade = 0.25f;  // depth over which the surface fades in at the shore
-  Color sheenColor{1, 1, 1, 0.22f};
+  float depthRange = 2;             // depth at which the deep colour is reached
+  float shoreFade = 0.25f;          // depth over which the surface fades in at the shore
+  float sheenStrength = 0.3f;       // how much darker the water between the crests is (0..1)
   float sheenScale = 11;            // world units per repeat of the ripple pattern
   Vec2 sheenVelocity{0.45f, 0.2f};  // world units per second the ripples drift
 
@@ -40,8 +42,8 @@ class Water final : public Component {
 
  private:
   void Build();
-  std::shared_ptr<Mesh> surface_, sheen_;
-  MeshRenderer* sheenRenderer_ = nullptr;
+  std::shared_ptr<Mesh> surface_;
+  MeshRenderer* renderer_ = nullptr;
   bool built_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -130,6 +131,39 @@ TEST(HeadlessDrawing, NoDrawListsUnlessAsked) {
   EXPECT_EQ(r.stats().cameras, 1);
   EXPECT_EQ(r.stats().meshesDrawn, 5);
   EXPECT_EQ(r.stats().drawCalls, 2);  // the cubes in one batch, the sky
+}
+
+// Fills the whole screen with an opaque colour from OnGUI while `on` (an interstitial ad).
+class Cover : public engine::Component {
+ public:
+  bool on = false;
+  void OnGUI() override {
+    if (on) engine::Draw2D::Quad({0, 0, 1280, 720}, engine::Color::Black(), {}, {0, 0, 1, 1}, 100);
+  }
+};
+
+TEST(HeadlessDrawing, NothingOfTheWorldUnderAFullScreenCover) {
+  support::Harness h;
+  h.BuildScene("Covered", [](engine::Scene& s) {
+    s.CreateObject("Main Camera")->AddComponent<engine::Camera>();
+    engine::GameObject* mesh = s.CreateObject("Mesh");
+    mesh->transform().SetPosition({0, 0, 10});
+    mesh->AddComponent<engine::MeshRenderer>();
+    s.CreateObject("Ad")->AddComponent<Cover>();
+  });
+  engine::Renderer& r = *h.runtime().Get<engine::Renderer>();
+  r.SetBuildDrawLists(true);
+  Cover& cover = *h.scene().Find("Ad")->GetComponent<Cover>();
+  h.Step();
+  EXPECT_EQ(r.stats().cameras, 1);
+  cover.on = true;
+  h.Step(3);
+  EXPECT_EQ(r.stats().cameras, 0) << "the world is hidden: not drawn";
+  EXPECT_EQ(r.stats().meshesDrawn, 0);
+  cover.on = false;
+  h.Step();
+  EXPECT_EQ(r.stats().cameras, 1) << "drawn again in the very frame the cover goes";
+  EXPECT_EQ(r.stats().meshesDrawn, 1);
 }
 
 class Marker : public engine::Component {};

@@ -5,6 +5,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Terrain.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Water.h"
 #include "support/Harness.h"
 
@@ -114,15 +115,15 @@ TEST_F(WaterTest, TheSurfaceDarkensWithDepthAndLeavesDryGroundBare) {
 }
 
 TEST_F(WaterTest, TheSheenDrifts) {
-  engine::GameObject& sheen = h_.Object("Lake/Sheen");
-  auto* r = sheen.GetComponent<engine::MeshRenderer>();
+  auto* r = h_.Object("Lake").GetComponent<engine::MeshRenderer>();
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(r->transparent);
+  ASSERT_TRUE(r->mainTexture());
+  EXPECT_TRUE(r->mainTexture()->repeat);
   const engine::Vec2 before = r->offset;
   h_.StepSeconds(1);
   EXPECT_GT(glm::length(r->offset - before), 0.01f);
-  EXPECT_EQ(h_.Object("Lake").GetComponent<engine::MeshRenderer>()->sharedMesh(),
-            water_->surfaceMesh());
+  EXPECT_EQ(r->sharedMesh(), water_->surfaceMesh());
 }
 
 }  // namespace
