@@ -104,7 +104,7 @@ void MainMenuScript::Update() {
 }
 
 engine::Routine MainMenuScript::EnableOnce() {
-  co_await engine::WaitForSeconds(kBackKeyGuardSeconds);
+  co_await engine::WaitForSeconds{kBackKeyGuardSeconds};
   once = false;
 }
 
