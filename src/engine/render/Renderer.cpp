@@ -414,13 +414,14 @@ void Renderer::DrawCamera(Camera& camera) {
       Rect2 uv = s->sprite.uv();
       if (s->flipX) uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
       if (s->flipY) uv = {uv.x, uv.y + uv.h, uv.w, -uv.h};
+      Texture* tex = s->sprite.texture.get();
       DrawState st;
-      st.blend = BlendMode::Alpha;
+      // An opaque picture (a backdrop) needs no blending: the same pixels, less work.
+      st.blend = s->color.a >= 1 && tex && tex->opaque() ? BlendMode::Opaque : BlendMode::Alpha;
       st.depthWrite = false;
       st.cullBack = false;
       st.lit = s->lit;
-      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1},
-            -s->transform().forward());
+      q.Add(tex, st, corners, uv, Bytes(s->color), {0, 0, -1, -1}, -s->transform().forward());
       ++building_.sprites;
     } else if (l.kind == 1) {
       auto* p = static_cast<ParticleSystem*>(l.c);
