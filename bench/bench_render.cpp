@@ -296,13 +296,15 @@ void BM_PeakMemoryBareWindow(benchmark::State& state) {
   for (auto _ : state) peak = PeakMiB({TALLGRASS_BARE});
   state.counters["MiB"] = peak;
 }
-// The first mission in the window from start to results, as a player meets it.
+// The first mission in the window from start to results and the ad after them, as a player
+// meets it: 12 s of running time (the automatic player wins at about 6 s; the ad closes at about
+// 13 s, when the menus and their first-run movie would follow).
 void BM_PeakMemoryLevel1(benchmark::State& state) {
   TempDir dir;
   double peak = 0;
   for (auto _ : state)
-    peak = PeakMiB(
-        {TALLGRASS_BINARY, "--level", "1", "--autoplay", "--data-dir", dir.path().string()});
+    peak = PeakMiB({TALLGRASS_BINARY, "--level", "1", "--autoplay", "--seconds", "12", "--data-dir",
+                    dir.path().string()});
   state.counters["MiB"] = peak;
 }
 BENCHMARK(BM_PeakMemoryBareWindow)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -414,13 +414,14 @@ void Renderer::DrawCamera(Camera& camera) {
       Rect2 uv = s->sprite.uv();
       if (s->flipX) uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
       if (s->flipY) uv = {uv.x, uv.y + uv.h, uv.w, -uv.h};
+      Texture* tex = s->sprite.texture.get();
       DrawState st;
-      st.blend = BlendMode::Alpha;
+      // An opaque picture (a backdrop) needs no blending: the same pixels, less work.
+      st.blend = s->color.a >= 1 && tex && tex->opaque() ? BlendMode::Opaque : BlendMode::Alpha;
       st.depthWrite = false;
       st.cullBack = false;
       st.lit = s->lit;
-      q.Add(s->sprite.texture.get(), st, corners, uv, Bytes(s->color), {0, 0, -1, -1},
-            -s->transform().forward());
+      q.Add(tex, st, corners, uv, Bytes(s->color), {0, 0, -1, -1}, -s->transform().forward());
       ++building_.sprites;
     } else if (l.kind == 1) {
       auto* p = static_cast<ParticleSystem*>(l.c);
@@ -551,8 +552,9 @@ void Renderer::DrawOverlay() {
         p = {c.x + d.x * cs - d.y * sn, c.y + d.x * sn + d.y * cs, 0};
       }
     }
-    // Plain opaque fills need no blending (the same pixels, cheaper to a software rasteriser).
-    q.Add(tex, tex == white && color.a >= 1 ? solid : st, corners, uv, Bytes(color), clip);
+    // Opaque fills and pictures need no blending (the same pixels, cheaper to a software
+    // rasteriser).
+    q.Add(tex, color.a >= 1 && tex->opaque() ? solid : st, corners, uv, Bytes(color), clip);
   };
   for (const Draw2D::Command* c : order) {
     if (c->kind == Draw2D::Command::kQuad) {
@@ -602,8 +604,8 @@ void Renderer::DrawOverlay() {
 bool Renderer::OverlayCoversScreen() const {
   const Vec2 screen = Runtime::Current().screenSize;
   for (const Draw2D::Command& c : Draw2D::Commands()) {
-    const bool plain = !c.texture || c.texture == Texture::White();
-    if (c.kind == Draw2D::Command::kQuad && plain && c.rotation == 0 && c.color.a >= 1 &&
+    const bool solid = !c.texture || c.texture->opaque();
+    if (c.kind == Draw2D::Command::kQuad && solid && c.rotation == 0 && c.color.a >= 1 &&
         c.clip.w < 0 && c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= screen.x &&
         c.rect.y + c.rect.h >= screen.y)
       return true;

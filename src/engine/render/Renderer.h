@@ -29,8 +29,8 @@ struct RenderStats {
 // Draws the scene: every camera by depth (sky, opaque meshes in instanced batches sorted by
 // material, then blended meshes, sprites, particles and world text far to near), then the
 // Draw2D queue over everything. Particles are simulated in Animate with scaled time. While the
-// 2D layer covers the whole screen with an opaque fill (an interstitial ad, a movie), the
-// cameras are not drawn.
+// 2D layer covers the whole screen with something opaque (an interstitial ad, a movie, a menu's
+// backdrop), the cameras are not drawn.
 //
 // With no device (headless) nothing is drawn, and by default no draw lists are built either:
 // only the particle simulation runs. A test that wants the counters (or anything else that
@@ -66,7 +66,8 @@ class Renderer final : public System {
   struct Impl;
   void DrawCameras();
   void DrawCamera(Camera& camera);
-  // An opaque plain quad over the whole screen in this frame's 2D layer.
+  // An opaque quad (a fill or a picture without transparency) over the whole screen in this
+  // frame's 2D layer.
   bool OverlayCoversScreen() const;
   void AddSky(const Camera& camera, const RenderSettings& settings, const Light* light);
   void DrawOverlay();

@@ -127,6 +127,15 @@ std::uint64_t Texture::DecodeCount() {
   return g_decodes;
 }
 
+bool Texture::opaque() const {
+  if (opaqueRevision_ != revision) {
+    opaqueRevision_ = revision;
+    opaque_ = !pixels_.empty();
+    for (std::size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
+  }
+  return opaque_;
+}
+
 Texture::~Texture() {
   GpuGarbage::Texture(glContext, glHandle);
 }

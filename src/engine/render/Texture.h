@@ -29,6 +29,10 @@ class Texture {
   bool placeholder() const { return placeholder_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
+  // Every pixel fully opaque (worked out once per revision of the pixels): such a picture can be
+  // drawn without blending.
+  bool opaque() const;
+
   // Pixels to change in place (a glyph atlas growing); the renderer uploads them again.
   std::vector<std::uint8_t>& EditPixels() {
     ++revision;
@@ -37,8 +41,8 @@ class Texture {
 
   // GPU side, managed by the renderer.
   unsigned glHandle = 0;
-  bool repeat = false;  // wrap instead of clamp (terrain, bark)
-  bool smooth = true;   // linear filtering with mipmaps; false: nearest (pixel art, masks)
+  bool repeat = false;   // wrap instead of clamp (terrain, bark)
+  bool smooth = true;    // linear filtering with mipmaps; false: nearest (pixel art, masks)
   int mipLevels = 1000;  // smaller mip levels than this are not made (packed atlases bleed)
   std::uint32_t revision = 1;
   std::uint32_t uploadedRevision = 0;
@@ -50,6 +54,8 @@ class Texture {
   std::string name_;
   bool placeholder_ = false;
   std::vector<std::uint8_t> pixels_;
+  mutable std::uint32_t opaqueRevision_ = 0;  // the revision `opaque_` was worked out for
+  mutable bool opaque_ = false;
 };
 
 }  // namespace engine
