@@ -8,9 +8,11 @@
 #include "engine/render/TextMesh.h"
 #include "engine/services/AdService.h"
 #include "engine/services/AddressOpener.h"
+#include "engine/services/PlatformHelper.h"
 #include "menus/WeaponSelectionScript.h"
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
+#include "ui/aboutUsScript.h"
 
 namespace {
 const bool registered =
@@ -36,7 +38,8 @@ void OrvAdSdkHelper::WatchVideoButtonClicked() {
 }
 
 void OrvAdSdkHelper::RateApp() {
-  engine::AddressOpener::OpenAddress(engine::AdService::Instance().RateUsAddress());
+  if (!engine::AddressOpener::OpenAddress(engine::AdService::Instance().RateUsAddress()))
+    engine::PlatformHelper::showToast(aboutUsScript::kCannotOpen);
 }
 
 void OrvAdSdkHelper::RewardUser() {

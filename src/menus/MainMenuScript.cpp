@@ -89,11 +89,10 @@ void MainMenuScript::Start() {
 }
 
 void MainMenuScript::Update() {
-  // The back key belongs to the main menu's own panel; the level selection and the store have
-  // their own (or none).
-  if (sceneSwitcher && !(sceneSwitcher->GetMainMenuScene() &&
-                         sceneSwitcher->GetMainMenuScene()->activeInHierarchy()))
-    return;
+  // The back key opens the exit dialog over whichever panel is up, but waits while the settings
+  // or about dialog is open: those are drawn over the world-space menu, so the exit dialog would
+  // open unseen beneath them and take the clicks.
+  if (mainMenuButtonsData && !mainMenuButtonsData->activeSelf()) return;
   if (engine::Input::GetKeyUp(engine::Key::Escape) && !once) {
     once = true;
     AdsUtility::showExitAd();
@@ -103,7 +102,7 @@ void MainMenuScript::Update() {
 }
 
 engine::Routine MainMenuScript::EnableOnce() {
-  co_await engine::WaitForSeconds(kBackKeyGuardSeconds);
+  co_await engine::WaitForSeconds{kBackKeyGuardSeconds};
   once = false;
 }
 

@@ -86,11 +86,14 @@ void MenuAutoPlayer::BeginFrame() {
     Finish("menu: stuck on " + scene_ + (ShownPanel().empty() ? "" : " (" + ShownPanel() + ")"));
     return;
   }
-  // Nothing to tap while a movie or an ad covers the screen, and the screen gets a look first.
+  // Nothing to tap while a movie or an ad covers the screen (the game stands still under it),
+  // and the screen gets a look first once it shows.
   if (engine::MoviePlayer::IsPlaying() ||
-      engine::AdService::Instance().overlay() != engine::AdService::Overlay::None ||
-      frames_ < kSettleFrames)
+      engine::AdService::Instance().overlay() != engine::AdService::Overlay::None) {
+    frames_ = 0;
     return;
+  }
+  if (frames_ < kSettleFrames) return;
   if (scene.rfind("Level", 0) == 0 || scene == MissionLaunch::kOutpostScene) {
     step_ = Step::Playing;
     idle_ = 0;  // the hunt's own player has the controls

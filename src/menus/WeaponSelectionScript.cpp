@@ -135,7 +135,7 @@ void WeaponSelectionScript::Update() {
 }
 
 engine::Routine WeaponSelectionScript::delay_weaponchange() {
-  co_await engine::WaitForSeconds(1);
+  co_await engine::WaitForSeconds{1};
   engine::Log::Write("cominnnnnnnnnnnnnngggggg");
   nextButton_OnClickListener(nullptr);
   for (const auto& h : hands) Show(h, true);

@@ -3,6 +3,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
 #include "engine/services/AddressOpener.h"
+#include "engine/services/PlatformHelper.h"
 #include "state/PrefKeys.h"
 #include "ui/AboutPages.h"
 #include "ui/ClickSound.h"
@@ -44,7 +45,8 @@ void aboutUsScript::Open(const std::string& address) {
     engine::Log::Write("about: no address is configured for this page");
     return;
   }
-  engine::AddressOpener::OpenAddress(address);
+  // Without a browser nothing would show that the button was heard.
+  if (!engine::AddressOpener::OpenAddress(address)) engine::PlatformHelper::showToast(kCannotOpen);
 }
 
 void aboutUsScript::facebookButtonClicked() {

@@ -12,6 +12,8 @@ class AudioSource;
 // The about dialog: buttons that open the publisher's pages outside the game, and close.
 class aboutUsScript : public engine::Component {
  public:
+  static constexpr const char* kCannotOpen = "Could not open the page.";
+
   engine::Ref<engine::GameObject> mainMenuData;
   engine::Ref<engine::GameObject> scoreHUDData;
   engine::Ref<engine::AudioSource> audio_button;

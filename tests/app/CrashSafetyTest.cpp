@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -34,6 +36,8 @@ struct GameRun {
   std::string output;
   bool killed = false;
   int exitCode = -1;
+  int signal = 0;       // the signal that ended it, when one did
+  std::string errors;   // what it wrote to stderr
   double seconds = 0;
 };
 
@@ -45,7 +49,9 @@ GameRun RunGame(const std::filesystem::path& data, double killAfter) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::filesystem::path errFile = data / "stderr.txt";
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<std::string> args = {TALLGRASS_BINARY, "--headless", "--level",    "1",
                                    "--autoplay",     "--data-dir", data.string()};
@@ -59,6 +65,7 @@ GameRun RunGame(const std::filesystem::path& data, double killAfter) {
   ::close(out[1]);
   if (rc != 0) {
     ::close(out[0]);
+    r.errors = std::string("cannot start the game: ") + std::strerror(rc);
     return r;
   }
   const auto deadline = start + std::chrono::duration<double>(killAfter);
@@ -94,7 +101,11 @@ GameRun RunGame(const std::filesystem::path& data, double killAfter) {
   } else {
     r.killed = false;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
+  std::ifstream err(errFile);
+  r.errors.assign(std::istreambuf_iterator<char>(err), {});
+  std::filesystem::remove(errFile);
   return r;
 }
 
@@ -160,7 +171,7 @@ TEST(CrashSafetyTest, RandomKillsDuringWonMissionsNeverLoseAWinOrTheStore) {
   for (int i = 0; i < 2; ++i) {
     whole = RunGame(data.path(), 600);
     ASSERT_FALSE(whole.killed);
-    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    ASSERT_EQ(whole.exitCode, 0) << whole.output << whole.errors;
     ASSERT_NE(whole.output.find("Level1: won"), std::string::npos) << whole.output;
   }
   Save before = Inspect(data.path());
@@ -180,7 +191,8 @@ TEST(CrashSafetyTest, RandomKillsDuringWonMissionsNeverLoseAWinOrTheStore) {
     ASSERT_EQ(after.problem, "") << where;
     const bool won = r.output.find("Level1: won") != std::string::npos;
     if (!r.killed) {
-      ASSERT_EQ(r.exitCode, 0) << where << "\n" << r.output;
+      ASSERT_EQ(r.exitCode, 0) << where << ", signal " << r.signal << "\n"
+                               << r.output << "\n" << r.errors;
       ASSERT_TRUE(won) << where << "\n" << r.output;
     }
     killed += r.killed;

@@ -385,6 +385,20 @@ TEST_F(HuntFlow, ALongShotStillStrikes) {
   EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
 }
 
+// The end-of-mission banner shows over the results; the next attempt starts without it.
+TEST_F(HuntFlow, TheEndOfMissionBannerGoesWithItsScreen) {
+  AdsUtility::SetBannerViews();
+  const AdService& ads = AdService::Instance();
+  Start(1);
+  Begin();
+  fps().MissionSuccessfull();
+  EXPECT_EQ(ads.BannerIn(*AdsUtility::bannerView), 6);
+  p.Click(kDialog + "CompleteStuff/RestartButton");
+  h.Step(2);
+  EXPECT_TRUE(GameConstants::isShowingObjective);
+  EXPECT_EQ(ads.BannerIn(*AdsUtility::bannerView), -1);
+}
+
 TEST_F(HuntFlow, CompletionTimeAndRequiredRifle) {
   // Mission 11: the tenth kill with 29 s left loses, with 30 s left wins.
   for (int left : {29, 30}) {

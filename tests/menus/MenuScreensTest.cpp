@@ -50,6 +50,26 @@ TEST(MainMenuTest, TheBackKeyOffersToQuitOncePerTwoSecondsAndNoGivesTheMenuBack)
   EXPECT_TRUE(m.h.runtime().quitRequested);
 }
 
+// The key offers to quit from whichever panel is up, over its dialogs, but not from under the
+// settings dialog, which is drawn over the whole menu.
+TEST(MainMenuTest, TheBackKeyWaitsOnlyWhileTheSettingsOrAboutDialogIsUp) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "SettingsButton");
+  m.p.PressKey(engine::Key::Escape);
+  m.h.Step(1);
+  EXPECT_FALSE(m.Shown("Menu/ExitDialog"));
+  EXPECT_EQ(Exits(engine::AdService::Instance()), 0);
+  m.p.Click("Menu/Dialogs/Settings/Panel/CloseButton");
+  m.h.Step(2);
+  m.Tap(std::string(kMain) + "PlayButton");
+  ASSERT_EQ(m.Panel(), "level selection");
+  m.p.PressKey(engine::Key::Escape);
+  m.h.Step(1);
+  EXPECT_TRUE(m.Shown("Menu/ExitDialog"));
+  EXPECT_EQ(Exits(engine::AdService::Instance()), 1);
+}
+
 TEST(MainMenuTest, ALockedHuntingGroundShowsItsDialogAndHoldsTheButtons) {
   menus::MenuRig m;
   m.Open();

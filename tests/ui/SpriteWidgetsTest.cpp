@@ -2,6 +2,7 @@
 // orthographic menu camera, pressed and dragged by a finger.
 #include <gtest/gtest.h>
 
+#include "engine/core/ScreenOrientation.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -143,7 +144,10 @@ TEST(DialogButtonTest, ADisabledButtonClicksWithoutFeedbackAndAnInactiveOneIgnor
 }
 
 TEST(DialogButtonTest, WidensAndMovesOutOnAWideScreen) {
+  engine::ScreenOrientation::Request(engine::Orientation::Portrait);
   Widgets w(/*multires=*/true);
+  // Asked for, as on a phone; a desktop window just keeps the request.
+  EXPECT_EQ(engine::ScreenOrientation::requested(), engine::Orientation::LandscapeLeft);
   // 1280 x 720 against the authored 960 x 640: 640 / 960 x 1280 / 720 = 1.185...
   const float f = 640.0f / 960.0f * 1280.0f / 720.0f;
   EXPECT_NEAR(w.ScaleX("Dialog"), f, 1e-5f);

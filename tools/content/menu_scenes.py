@@ -185,9 +185,12 @@ def counters(parent, name, pos):
 def dialog(parent, name, title, body, size=(560, 300), order=40, active=False, tag=None, z=-0.02):
   d = parent.group(name, active=active, z=z, tag=tag)
   d.blocker(order)
-  d.panel("Panel", size, (0, 0), order=order + 1, z=0.0)
-  d.text("Title", title, 44, (0, size[1] / 2 - 58), color=GOLD, order=order + 2)
-  d.text("Body", body, 26, (0, size[1] / 2 - 128), color=CREAM, order=order + 2, outline=False, bold=False)
+  # The card is a little see-through; a solid card of the same shape under it keeps whatever
+  # lies beneath (another dialog) from showing through.
+  d.panel("Backing", (size[0] - 16, size[1] - 16), (0, 0), order=order + 1, color='#141410ff', z=0.001)
+  d.panel("Panel", size, (0, 0), order=order + 2, z=0.0)
+  d.text("Title", title, 44, (0, size[1] / 2 - 58), color=GOLD, order=order + 3)
+  d.text("Body", body, 26, (0, size[1] / 2 - 128), color=CREAM, order=order + 3, outline=False, bold=False)
   return d
 
 

@@ -21,7 +21,7 @@ namespace {
 const bool registered = Register<Water>("Water", [](TypeBuilder<Water>& t) {
   t.Field("size", &Water::size);
   t.Field("center", &Water::center);
-  t.Field("cells", &Water::cells);
+  t.Field("cells", &Water::cells, 1, 256);
   t.Field("shallowColor", &Water::shallowColor);
   t.Field("deepColor", &Water::deepColor);
   t.Field("depthRange", &Water::depthRange);

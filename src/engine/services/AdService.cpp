@@ -153,6 +153,12 @@ void AdService::HideBanner(const BannerViewHandle& view) {
          banners_.size() < before ? "hidden" : "no banner was shown there");
 }
 
+void AdService::SceneUnloading(Scene&) {
+  if (banners_.empty()) return;
+  banners_.clear();
+  Log::Line("ads: banners closed with their screen");
+}
+
 void AdService::LoadRewarded(int placement) {
   if (detached_)
     return Record(RequestKind::LoadRewarded, placement, 0, "no ad service in this run");

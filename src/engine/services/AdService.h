@@ -116,6 +116,8 @@ class AdService : public System {
   void Animate(float) override;
   void Suspended(float realDelta) override;
   void Present() override;
+  // A banner belongs to the screen that asked for it: a new scene starts without one.
+  void SceneUnloading(Scene&) override;
 
  private:
   struct DetachedTag {};

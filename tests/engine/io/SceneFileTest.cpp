@@ -233,6 +233,7 @@ TEST_F(SceneFileTest, LibraryFaultsDeepNestingAndHugeNumbersAreOneLineToo) {
       {R"({"objects": [{"prefab": "Models/Huge"}]})", "Huge.json: not readable JSON: [json.exception.out_of_range.406]"},
       {R"({"objects": [{"name": "G", "components": [{"type": "Terrain", "octaves": 2000000000}]}]})", "G: Terrain.octaves: expected a number from 1 to 16, got 2000000000"},
       {R"({"objects": [{"name": "G", "components": [{"type": "Terrain", "resolution": 100000}]}]})", "G: Terrain.resolution: expected a number from 1 to 1024"},
+      {R"({"objects": [{"name": "W", "components": [{"type": "Water", "cells": 100000}]}]})", "W: Water.cells: expected a number from 1 to 256"},
       {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "maxParticles": 2000000000}]}]})", "P: ParticleSystem.maxParticles: expected a number from 0 to 100000"},
       {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "emissionRate": 1e30}]}]})", "P: ParticleSystem.emissionRate: expected a number from 0"},
       {R"({"objects": [{"name": "P", "components": [{"type": "ParticleSystem", "playbackSpeed": 1e30}]}]})", "P: ParticleSystem.playbackSpeed: expected a number from 0"},
