@@ -144,6 +144,10 @@ std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const
   else if (style.valign == TextVAlign::Bottom)
     top = box.y + blockHeight;
   const float ascent = font.Ascent(size);
+  // Every glyph joins the atlas before any quad is made: a glyph joining may grow the atlas,
+  // which moves the texture coordinates of those already in it.
+  for (const std::string& line : lines)
+    for (std::uint32_t cp : Font::Decode(line)) atlas.Find(cp, style.bold);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const float width = font.LineWidth(lines[i], size);
     float pen = box.x;

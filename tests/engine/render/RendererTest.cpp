@@ -2,12 +2,14 @@
 
 #include <nlohmann/json.hpp>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -337,6 +339,37 @@ TEST(GlyphAtlasTest, GrowingKeepsEarlierGlyphsInPlace) {
   const engine::GlyphAtlas::Glyph& again = atlas.Find('W', true);
   EXPECT_LE(again.uv.y + again.uv.h, 1.0f);
   EXPECT_EQ(InkIn(*atlas.texture(), again.uv), inkBefore);
+}
+
+// A text whose later letters make the atlas grow: the quads of its first letters must point at
+// where those glyphs are in the grown atlas, not where they were before it grew (the heading of
+// a screen showed its first two letters as a mosaic of other glyphs).
+TEST(GlyphAtlas, QuadsOfATextFollowTheAtlasGrowingDuringItsLayout) {
+  support::Harness h;
+  engine::TextStyle style;
+  style.size = 24;
+  style.bold = true;
+  std::string text = "OBJECTIVE";
+  // Enough letters not yet in the atlas to fill it past its height at least once.
+  for (char32_t cp = 0xC0; cp < 0x17F; ++cp) {
+    // UTF-8 of one code point under 0x800.
+    text += static_cast<char>(0xC0 | (cp >> 6));
+    text += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  const int heightBefore = engine::GlyphAtlas::Get().texture()->height();
+  const auto quads = engine::LayoutText(text, {0, 0, 100000, 100}, style);
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  ASSERT_GT(atlas.texture()->height(), heightBefore) << "the text should make the atlas grow";
+  std::size_t k = 0;
+  for (std::uint32_t cp : engine::Font::Decode(text)) {
+    const engine::GlyphAtlas::Glyph& g = atlas.Find(cp, true);
+    if (g.blank) continue;
+    ASSERT_LT(k, quads.size());
+    EXPECT_FLOAT_EQ(quads[k].uv.y, g.uv.y) << "glyph " << k << " (U+" << std::hex << cp << ")";
+    EXPECT_FLOAT_EQ(quads[k].uv.h, g.uv.h) << "glyph " << k;
+    ++k;
+  }
+  EXPECT_EQ(k, quads.size());
 }
 
 }  // namespace
