@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/io/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -133,6 +134,11 @@ float ControlsSettingsPanel::SliderOf(float multiplier) {
 
 void ControlsSettingsPanel::Awake() {
   Build();
+}
+
+void ControlsSettingsPanel::Update() {
+  // A keyboard or gamepad player backs out of a panel with the back key, so it is CLOSE too.
+  if (isOpen() && engine::Input::GetKeyUp(engine::Key::Escape)) Close();
 }
 
 GameObject* ControlsSettingsPanel::root() const {

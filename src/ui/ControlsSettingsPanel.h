@@ -15,7 +15,8 @@ class Text;
 // vertical look, gamepad stick speed), accessibility (the crosshair on target with a preview,
 // text size, reduced camera shake) and the frame-rate cap, each stored and applied the moment
 // it changes (GameSettings). Its own canvas over the menus, built when it wakes; it opens from
-// a button of the settings dialog, which it hides meanwhile, and CLOSE brings that back.
+// a button of the settings dialog, which it hides meanwhile, and CLOSE (or the back key: Escape,
+// a gamepad's B) brings that back.
 // Every control is a canvas button or slider, so the keyboard and a gamepad reach them all.
 class ControlsSettingsPanel : public engine::Component {
  public:
@@ -43,6 +44,7 @@ class ControlsSettingsPanel : public engine::Component {
   static float SliderOf(float multiplier);
 
   void Awake() override;
+  void Update() override;
 
  private:
   void Build();

@@ -85,6 +85,25 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
   EXPECT_TRUE(f.h.Object("SettingsDialog").activeSelf());
 }
 
+TEST(ControlsSettingsPanel, TheBackKeyClosesItLikeClose) {
+  // Escape from the keyboard; a gamepad's B reaches the game as the same key.
+  for (const bool gamepad : {false, true}) {
+    SCOPED_TRACE(gamepad ? "gamepad B" : "Escape");
+    Fixture f;
+    ASSERT_TRUE(f.panel().isOpen());
+    if (gamepad) {
+      engine::Input::Script().PadButtonDown(engine::GamepadButton::B);
+      f.h.Step();
+      engine::Input::Script().PadButtonUp(engine::GamepadButton::B);
+      f.h.Step(3);
+    } else {
+      f.p.PressKey(engine::Key::Escape);
+    }
+    EXPECT_FALSE(f.panel().isOpen());
+    EXPECT_TRUE(f.h.Object("SettingsDialog").activeSelf()) << "back on the dialog it came from";
+  }
+}
+
 TEST(ControlsSettingsPanel, TheKeyboardReachesEveryControl) {
   Fixture f;
   engine::FocusNavigator& nav = *engine::FocusNavigator::Current();
