@@ -45,6 +45,9 @@ using engine::Vec2;
 constexpr float kPanelW = 860, kPanelH = 650;
 constexpr float kRow = 46, kHeader = 30;
 constexpr float kLabelX = 40, kControlX = 450;
+// A row's words sit in a box shorter than the row and short of the next control: larger text
+// sizes grow only into that box, so rows keep a clear gap and a label never meets its button.
+constexpr float kTextH = kRow - 12, kTextTop = 3, kTextGap = 24;
 constexpr std::array<int, 3> kTextSizes{100, 125, 150};
 constexpr std::array<int, 4> kFpsCaps{30, 60, 120, 0};
 const engine::Color kGold{1.0f, 0.84f, 0.37f, 1};
@@ -184,8 +187,8 @@ void ControlsSettingsPanel::Build() {
     y += kHeader;
   };
   auto rowLabel = [&](const std::string& name, const std::string& text) {
-    Label(*panel, name + "Label", text, kLabelX + 16, y, 380, kRow - 6, 25,
-          engine::TextAnchor::MiddleLeft, kLabel);
+    Label(*panel, name + "Label", text, kLabelX + 16, y + kTextTop,
+          kControlX - kTextGap - kLabelX - 16, kTextH, 25, engine::TextAnchor::MiddleLeft, kLabel);
   };
   auto slider = [&](const std::string& name, const std::string& text, const std::string& op,
                     engine::Ref<engine::Slider>& out, engine::Ref<engine::Text>& value) {
@@ -213,7 +216,7 @@ void ControlsSettingsPanel::Build() {
     s->fillRect = frt;
     s->onValueChanged.push_back(Bind(self, op));
     out = s;
-    value = &Label(*panel, name + "Value", "", kControlX + 262, y, 140, kRow - 6, 24,
+    value = &Label(*panel, name + "Value", "", kControlX + 262, y + kTextTop, 110, kTextH, 24,
                    engine::TextAnchor::MiddleLeft, engine::Color::White(), true);
     y += kRow;
   };
@@ -229,7 +232,7 @@ void ControlsSettingsPanel::Build() {
     rowLabel(name, text);
     Pushbutton(*panel, name + "Previous", "<", kControlX, y + 2, 44, kRow - 6,
                BindInt(self, op, -1), "Images/UI/Round");
-    value = &Label(*panel, name + "Value", "", kControlX + 48, y, 212, kRow - 6, 24,
+    value = &Label(*panel, name + "Value", "", kControlX + 56, y + kTextTop, 196, kTextH, 24,
                    engine::TextAnchor::MiddleCenter, engine::Color::White(), true);
     Pushbutton(*panel, name + "Next", ">", kControlX + 264, y + 2, 44, kRow - 6,
                BindInt(self, op, 1), "Images/UI/Round");
