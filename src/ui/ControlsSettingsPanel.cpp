@@ -280,7 +280,7 @@ void ControlsSettingsPanel::Refresh() {
   put(sensitivityText_, Times(GameSettings::LookSensitivity()));
   put(stickSpeedText_, Times(GameSettings::StickSpeed()));
   const float smooth = GameSettings::LookSmoothing();
-  put(smoothingText_, smooth >= 1.0f ? "as written"
+  put(smoothingText_, smooth >= 1.0f ? "Default"
                       : smooth <= 0.0f
                           ? "none"
                           : std::to_string(static_cast<int>(std::lround(smooth * 100))) + " %");

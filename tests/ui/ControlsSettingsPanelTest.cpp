@@ -37,7 +37,7 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
   Fixture f;
   EXPECT_FALSE(f.h.Object("SettingsDialog").activeSelf()) << "the dialog it came from steps aside";
   EXPECT_EQ(f.Value("SensitivityValue"), "1.00\u00d7");
-  EXPECT_EQ(f.Value("SmoothingValue"), "as written");
+  EXPECT_EQ(f.Value("SmoothingValue"), "Default");
   EXPECT_EQ(f.Value("CrosshairValue"), "Red");
   EXPECT_EQ(f.Value("FrameRateValue"), "60 per second");
 
