@@ -105,6 +105,9 @@ TEST_F(KeyboardMenus, AGamepadAloneReachesTheSettings) {
   pad(GamepadButton::DpadDown);  // shows the focus
   for (int i = 0; i < 4 && Focused() != "PlayButton"; ++i) pad(GamepadButton::DpadDown);
   ASSERT_EQ(Focused(), "PlayButton");
+  pad(GamepadButton::DpadRight);
+  pad(GamepadButton::DpadLeft);
+  EXPECT_EQ(Focused(), "PlayButton") << "alone in its row: the side keys leave it there";
   pad(GamepadButton::DpadDown);
   EXPECT_EQ(Focused(), "StoreButton") << "the row under PLAY, from its left";
   pad(GamepadButton::DpadRight);

@@ -153,8 +153,10 @@ void FocusNavigator::Go(Move m, const std::vector<Target>& all) {
                    : m == Move::Down ? Vec2{0, -1}
                    : m == Move::Left ? Vec2{-1, 0}
                                      : Vec2{1, 0};
-  // The nearest control that way in the same row (or column); failing that, the nearest one
-  // that way at all, those straight ahead before those off to a side.
+  // The nearest control that way in the same row (or column); failing that, up or down goes to
+  // the nearest one that way at all, those straight ahead before those off to a side. Left and
+  // right keep to the row: a control above or below is reached by up or down, and a side key
+  // that climbs to another row leaves the player lost.
   const Vec2 from = focus_.rect.center();
   const bool across = dir.x != 0;
   auto overlaps = [&](const Rect2& r) {
@@ -171,6 +173,7 @@ void FocusNavigator::Go(Move m, const std::vector<Target>& all) {
     if (along <= 1) continue;
     const float aside = std::abs(v.x * dir.y - v.y * dir.x);
     const bool inLine = overlaps(t.rect);
+    if (across && !inLine) continue;
     const float score = inLine ? along : along + 2.5f * aside;
     if (!best || (inLine && !bestInLine) || (inLine == bestInLine && score < bestScore)) {
       best = &t;
