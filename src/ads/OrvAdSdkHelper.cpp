@@ -52,7 +52,8 @@ void OrvAdSdkHelper::RewardUser() {
   if (WeaponSelectionScript* store = weaponSelectionHandler.get()) {
     if (store->text_total_cash) store->text_total_cash->text = std::to_string(cash);
     // The store prices its next purchase from its own copy of the cash: bring it up to the
-    // reward, or buying after a video would write the old figure minus the price over it.
-    store->incentivizeUsers();
+    // reward, or buying after a video would write the old figure minus the price over it. Only
+    // the figure: a not-enough-cash dialog the video was asked from stays up until its OK.
+    store->totalCash = GameConstants::totalCash;
   }
 }

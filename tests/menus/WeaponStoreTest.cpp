@@ -117,4 +117,26 @@ TEST(WeaponStoreTest, APurchaseAfterARewardedVideoKeepsTheReward) {
   EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"), "200");
 }
 
+// The not-enough-cash dialog offers a video: paying for it leaves the dialog up until OK, which
+// brings back the rifle and its lock, and the reward then buys the rifle.
+TEST(WeaponStoreTest, AVideoWatchedFromTheNotEnoughCashDialogLeavesTheDialogToOk) {
+  Store s(600);
+  LoadingScript::StartAdService();
+  s.h.StepSeconds(2.5);
+  s.Press("Tabs/DragonovTab");
+  s.Press("BuyButton");
+  ASSERT_TRUE(s.Shown(std::string(kStore) + "NotEnoughCash"));
+  s.Press("NotEnoughCash/VideoButton");
+  s.h.Step(2);
+  ASSERT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 800);
+  EXPECT_EQ(s.store().totalCash, 800);
+  EXPECT_TRUE(s.Shown(std::string(kStore) + "NotEnoughCash"));
+  s.Press("NotEnoughCash/OkButton");
+  EXPECT_TRUE(s.RifleShown("Dragonov"));
+  EXPECT_TRUE(s.Shown(std::string(kStore) + "Locked"));
+  s.Press("BuyButton");
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::weapon(1)), 1);
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 100);
+}
+
 }  // namespace
