@@ -166,6 +166,26 @@ TEST_F(HuntFlow, TheObjectiveLineStaysBetweenTheClockAndTheCounters) {
   }
 }
 
+// The rounds left have a place of their own beside the weapon buttons, never over a rim.
+TEST_F(HuntFlow, TheMagazineCountStaysClearOfTheWeaponButtons) {
+  Start(1);
+  Begin();
+  auto rect = [&](const std::string& path) {
+    return h.Get<engine::RectTransform>("Hunt/HUD/WeaponControls/" + path).screenRect();
+  };
+  auto apart = [](const engine::Rect2& a, const engine::Rect2& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  for (engine::Vec2 size :
+       {engine::Vec2{1280, 720}, engine::Vec2{800, 600}, engine::Vec2{2400, 1080}}) {
+    engine::Runtime::Current().screenSize = size;
+    h.Step();
+    const engine::Rect2 count = rect("Magazine");
+    for (const char* button : {"FireButton", "ReloadButton", "ZoomButton"})
+      EXPECT_TRUE(apart(count, rect(button))) << button << " at " << size.x << "x" << size.y;
+  }
+}
+
 TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   Start(1);
   h.StepSeconds(3);  // on the objective screen: not counted

@@ -90,7 +90,8 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
      obj("ZoomButton", [fixed((1,0),(104,104),(-60,234),(1,0)), img("Images/UI/Round", raycast=True),
                         {"type": "Button", "onPress": hub("ButtonDown"), "onRelease": hub("ButtonUp"), "pressedScale": 0.9}],
          [obj("Icon", [fixed((0.5,0.5),(58,58)), img("Images/Icons/Zoom")])], tag="ZoomButton"),
-     obj("Magazine", [fixed((1,0),(150,44),(-50,214),(1,0)), text("5/5", 30, "#fff4d6", bold=True, outline=True)]),
+     # Beside the zoom button, clear of its rim and of the fire button under it.
+     obj("Magazine", [fixed((1,0),(120,44),(-172,264),(1,0)), text("5/5", 30, "#fff4d6", align="MiddleRight", bold=True, outline=True)]),
   ], active=False),
   {"prefab": "Controls/ZoomSlider", "name": "ZoomSlider",
    "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "anchoredPosition": [28, -30]}}},
