@@ -34,6 +34,7 @@ const bool registered = engine::Register<WeaponSelectionScript>(
       t.Field("notEnoughCoinsDialog", &WeaponSelectionScript::notEnoughCoinsDialog);
       t.Field("Weapon_objects", &WeaponSelectionScript::Weapon_objects);
       t.Field("text_total_cash", &WeaponSelectionScript::text_total_cash);
+      t.Field("text_cardPrices", &WeaponSelectionScript::text_cardPrices);
       t.Field("text_rank", &WeaponSelectionScript::text_rank);
       t.Field("selectButton", &WeaponSelectionScript::selectButton);
       t.Field("selectedButton", &WeaponSelectionScript::selectedButton);
@@ -94,6 +95,12 @@ void WeaponSelectionScript::ShowWeapon(int i, bool shown) {
   if (at < powerBarsArray.size()) Show(powerBarsArray[at], shown);
 }
 
+void WeaponSelectionScript::ShowOwnedOnCards() {
+  // A price on the card of a rifle already paid for reads as a second charge to come.
+  for (std::size_t i = 0; i < text_cardPrices.size() && i < kWeaponCount; ++i)
+    if (text_cardPrices[i] && Owned(static_cast<int>(i))) text_cardPrices[i]->text = "OWNED";
+}
+
 void WeaponSelectionScript::OnEnable() {
   if (!GameConstants::isWeaponScreenFirst) {
     totalCash = GameConstants::totalCash;
@@ -112,6 +119,7 @@ void WeaponSelectionScript::Start() {
   if (engine::GameObject* g = engine::GameObject::Find("SceneSwitcher"))
     sceneSwitcher = g->GetComponent<SceneSwitcher>();
   Prefs::SetInt(PrefKeys::weapon(0), 1);
+  ShowOwnedOnCards();
   // A damaged or hand-edited save may name a rifle outside the table: the nearest one is shown
   // and applied (the stored value stays).
   index = std::clamp(Prefs::GetInt(PrefKeys::selectedWeapon, 0), 0, kWeaponCount - 1);
@@ -240,6 +248,7 @@ void WeaponSelectionScript::WeaponUnlockButton_OnClick(engine::GameObject*) {
     GameConstants::totalCash = Prefs::GetInt(PrefKeys::totalcash, 0);
     SetText(text_total_cash, GameConstants::totalCash);
     if (text_Cost) text_Cost->text = "0";
+    ShowOwnedOnCards();
   }
   PlayButtonSound();
 }

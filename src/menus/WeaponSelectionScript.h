@@ -52,6 +52,8 @@ class WeaponSelectionScript : public engine::Component {
   engine::Ref<engine::GameObject> notEnoughCoinsDialog;
   engine::Ref<engine::GameObject> Weapon_objects;
   engine::Ref<engine::TextMesh> text_total_cash;
+  // Each rifle's card line with its price, in table order: it reads "OWNED" once the rifle is.
+  std::vector<engine::Ref<engine::TextMesh>> text_cardPrices;
   engine::Ref<engine::TextMesh> text_rank;
   engine::Ref<engine::GameObject> selectButton;
   engine::Ref<engine::GameObject> selectedButton;
@@ -89,6 +91,7 @@ class WeaponSelectionScript : public engine::Component {
  private:
   engine::Routine delay_weaponchange();
   void ShowWeapon(int i, bool shown);
+  void ShowOwnedOnCards();
   void Leave();
   static bool Owned(int i);
 };

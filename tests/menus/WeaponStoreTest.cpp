@@ -44,6 +44,9 @@ TEST(WeaponStoreTest, CashEqualToThePriceBuysTheRifleAndOneLessOpensTheDialog) {
     EXPECT_EQ(s.Shown(std::string(kStore) + "NotEnoughCash"), !c.bought);
     EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"),
               std::to_string(c.bought ? 0 : c.cash));
+    EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Bars/DragonovBars/Price"),
+              c.bought ? "OWNED" : "PRICE  700")
+        << "the card";
     if (c.bought) {
       // On disk at once, owned and not equipped.
       EXPECT_EQ(s.h.store().pendingChanges(), 0u);

@@ -380,7 +380,8 @@ def store_panel(menu):
     card = bars.group(r + "Bars", (-330, 50), active=False)
     card.panel("Card", (280, 250), order=2, color='#1c1a14e0')
     card.text("Name", r.upper(), 40, (0, 88), color=GOLD, order=4)
-    card.text("Price", "OWNED FROM THE START" if r == 'Rifle' else f"PRICE  {PRICE[r]:,}", 18, (0, 52), color=CREAM, order=4, outline=False)
+    # Written as the price beside BUY is; the store puts "OWNED" here once the rifle is.
+    card.text("Price", "OWNED" if r == 'Rifle' else f"PRICE  {PRICE[r]}", 18, (0, 52), color=CREAM, order=4, outline=False)
     for i, (label, v) in enumerate(stats[r]):
       y = 10 - i * 40
       card.text(label, label, 16, (-115, y + 12), color='#cfc3a0', order=4, anchor="MiddleLeft", align="left", outline=False)
@@ -430,6 +431,7 @@ def store_panel(menu):
               tex='Images/UI/ButtonRed', icon='Images/Icons/Play', tag=None, multires=False)
   panel.add({"type": "WeaponSelectionScript", "orvAdSdkHelper": P("RewardedVideo"),
              "weaponsArray": [f"{D}/Rifles/{r}" for r in RIFLES], "powerBarsArray": [f"{STORE}/Bars/{r}Bars" for r in RIFLES],
+             "text_cardPrices": [f"{STORE}/Bars/{r}Bars/Price" for r in RIFLES],
              "hands": [STORE + "/Hands/Hand1", STORE + "/Hands/Hand2"], "obj_Buy": STORE + "/Buy", "BuyButton": STORE + "/BuyButton",
              "obj_Cost": STORE + "/Cost", "text_Cost": STORE + "/Cost/Price", "obj_Equiped": STORE + "/Equipped",
              "obj_UnEquiped": STORE + "/EquipButton", "LOCKED": STORE + "/Locked", "notEnoughCoinsDialog": STORE + "/NotEnoughCash",
