@@ -347,10 +347,33 @@ def rifle_model(name):
               part("Forend", "cube", "#a08a60", (0, 0.0, 0.26 * L), (0.07, 0.07, 0.22 * L)),
               part("Suppressor", "cylinder", "#3a3d41", (0, 0.03, 0.78 * L), (0.06, 0.16 * L, 0.06), rot=(90, 0, 0)),
               part("Magazine", "cube", metal, (0, -0.1, 0.08 * L), (0.05, 0.1, 0.1))]
-  # Shown side-on, barrel to the right, turning on the stand.
-  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.34, 0], "scale": [0.85, 0.85, 0.85]},
+  # Shown side-on, barrel to the right, turning on the stand about the middle of its length, and
+  # no longer than the gap between the store's arrows lets it turn without crossing them.
+  back, front = rifle_extent(parts)
+  scale = round(min(DISPLAY_SCALE, DISPLAY_RADIUS / ((front - back) / 2)), 3)
+  return {"name": name, "layer": MODELS, "active": False, "transform": {"position": [0, 0.34, 0], "scale": [scale] * 3},
           "components": [{"type": "WeaponRotation"}],
-          "children": [{"name": "Model", "layer": MODELS, "transform": {"rotation": [0, 90, 0]}, "children": parts}]}
+          "children": [{"name": "Model", "layer": MODELS,
+                        "transform": {"position": [round(-(front + back) / 2, 4), 0, 0], "rotation": [0, 90, 0]}, "children": parts}]}
+
+
+# The display rifle's size on the stand, and the farthest any of its parts may reach from the
+# turning axis: seen through the store camera, a point 0.6 from the axis stays between the
+# arrows (about 575 to 1020 of 1280 pixels) all the way round.
+DISPLAY_SCALE, DISPLAY_RADIUS = 0.85, 0.6
+
+
+def rifle_extent(parts):
+  """How far the parts reach along the barrel (the model's z): (rearmost, foremost)."""
+  lo, hi = 0.0, 0.0
+  for p in parts:
+    t = p["transform"]
+    z, (sx, sy, sz) = t["position"][2], t["scale"]
+    mesh = p["components"][0]["mesh"]
+    # A cylinder is 2 long on its axis and 1 across; turned 90 about x it lies along the barrel.
+    half = sy if mesh == "cylinder" and t["rotation"][0] == 90 else sz / 2
+    lo, hi = min(lo, z - half), max(hi, z + half)
+  return lo, hi
 
 
 def store_panel(menu):
