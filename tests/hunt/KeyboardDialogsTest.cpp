@@ -88,6 +88,20 @@ TEST_F(KeyboardDialogs, ArrowsEnterAndEscapeThroughTheObjectiveAndPauseDialogs) 
   EXPECT_FALSE(RingDrawn()) << "the HUD underneath has keys of its own";
 }
 
+TEST_F(KeyboardDialogs, TheFirstEnterPressesTheOnlyButtonOfACard) {
+  ASSERT_TRUE(GameConstants::isShowingObjective);
+  p.PressKey(Key::Return);
+  h.Step();
+  EXPECT_TRUE(GameConstants::isGameStarted) << "BEGIN is all the mission card offers";
+  p.PressKey(Key::Escape);
+  h.Step();
+  ASSERT_TRUE(h.Object(kPause).activeSelf());
+  p.PressKey(Key::Return);
+  h.Step();
+  EXPECT_TRUE(h.Object(kPause).activeSelf())
+      << "with a choice the first Enter only shows the focus";
+}
+
 TEST_F(KeyboardDialogs, AGamepadPlaysTheSameAndATapHidesTheFocus) {
   auto& pad = engine::Input::Script();
   auto press = [&](engine::GamepadButton b) {

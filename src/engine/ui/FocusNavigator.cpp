@@ -128,10 +128,12 @@ void FocusNavigator::UpdateUI() {
     valid_ = false;
     return;
   }
-  // The first key only shows where the focus is, so it never presses by surprise.
+  // The first key only shows where the focus is, so it never presses by surprise; but Enter on a
+  // card with a single button can only mean that button.
   if (!shown_ || !Refresh()) {
     Focus(all.front());
     shown_ = valid_ = true;
+    if (press && all.size() == 1) Press();
     return;
   }
   if (press) return Press();
