@@ -74,7 +74,10 @@ void TouchScriptNavy::Update() {
   const InputControl* input = p ? p->gameObject().GetComponent<InputControl>() : nullptr;
   SmoothMouseLook* look = smoothMouseLook.get();
   if (!input || !look) return;
-  const engine::Vec2 stick = input->lookStick();
+  // The hunter never walks off the stand, so the arrow keys and WASD aim as the stick would
+  // (held up is the stick pushed up, which reads negative): a keyboard alone can play.
+  const engine::Vec2 keys{input->moveXButton, -input->moveYButton};
+  const engine::Vec2 stick = glm::clamp(input->lookStick() + keys, -1.0f, 1.0f);
   if (stick.x == 0 && stick.y == 0) return;
   const float pixels = gamepadLookSpeed * GameSettings::StickSpeed() * engine::Time::deltaTime();
   const float d = CurrentDivisor();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "controls/OrvFPSTouchesHandler.h"
 #include "controls/SmoothMouseLook.h"
@@ -251,6 +252,40 @@ TEST(TouchLook, GamepadLookStickSlowsWithTheZoom) {
   // 600 pixels a second at full deflection: 120 degrees a second lowered, 12 at full zoom.
   EXPECT_NEAR(yawAfterHalfASecond(false), 60, 4.5);
   EXPECT_NEAR(yawAfterHalfASecond(true), 6, 0.45);
+}
+
+TEST(TouchLook, ArrowKeysAndWasdAimAsTheStickDoes) {
+  struct Case {
+    engine::Key key;
+    engine::GamepadAxis axis;
+    float deflection;
+  };
+  auto after = [](const std::function<void(bool)>& hold) {
+    support::Harness h;
+    Rig rig(h, kNoRows);
+    hold(true);
+    h.Step(30);
+    hold(false);
+    h.Step(2);
+    return Vec2{rig.look().rotationX, rig.look().rotationY};
+  };
+  for (const Case c : {Case{engine::Key::Right, engine::GamepadAxis::RightX, 1},
+                       Case{engine::Key::A, engine::GamepadAxis::RightX, -1},
+                       Case{engine::Key::Up, engine::GamepadAxis::RightY, -1},
+                       Case{engine::Key::S, engine::GamepadAxis::RightY, 1}}) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    const Vec2 byKey = after([&](bool down) {
+      if (down)
+        engine::Input::Script().KeyDown(c.key);
+      else
+        engine::Input::Script().KeyUp(c.key);
+    });
+    const Vec2 byStick =
+        after([&](bool down) { engine::Input::Script().PadAxis(c.axis, down ? c.deflection : 0); });
+    EXPECT_GT(std::abs(byKey.x) + std::abs(byKey.y), 20) << "the view turned";
+    EXPECT_NEAR(byKey.x, byStick.x, 1);
+    EXPECT_NEAR(byKey.y, byStick.y, 1);
+  }
 }
 
 }  // namespace
