@@ -79,11 +79,6 @@ class WeaponSelectionScript : public engine::Component {
   void incentivizeUsers();
   void PlayButtonSound();
 
-  // Until the store has been opened in this run, the rifle the player last equipped (stored and
-  // owned) is the one the next hunt uses: a bought rifle must not fall back to the starting
-  // figures because the game was restarted. A save without a choice keeps the starting figures.
-  static void ApplyStoredChoice();
-
   void OnEnable() override;
   void Start() override;
   void Update() override;

@@ -37,8 +37,7 @@ class GameConstants {
   static inline int SelectedWeaponKillPower = 5;
   static inline int selectedPrice = 200;
   static inline int currentObjectivePrice = 0;
-  static inline std::string currentObjectiveText =
-      "This is the objective to Kill 1 deer with headshots";
+  static inline std::string currentObjectiveText = "This is the objective to Kill 1 deer with headshots";
   static inline bool isWeaponScreenFirst = true;
   static inline bool isSceneSwitcherScreenFirst = true;
   static inline bool isLevelSelectionScreenFirst = true;
@@ -49,9 +48,6 @@ class GameConstants {
   // 1-based place of SelectedWeaponName among the five rifles (exact, case-sensitive);
   // -1 for any other name.
   static int GetGunIndex();
-  // The rifle at `index` of the weapon table (0 to 4) with its figures, as leaving the store
-  // with it equipped sets them.
-  static void SelectWeapon(int index);
   // Every field back to its value at process start (tests only).
   static void RestoreDefaults();
 };

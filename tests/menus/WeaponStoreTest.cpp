@@ -101,30 +101,6 @@ TEST(WeaponStoreTest, LeavingWithoutEquippingAppliesTheLastSelectedRifle) {
   }
 }
 
-// After a restart the rifle equipped in an earlier run goes to the hunt without a visit to the
-// store, when it is still owned; a save with no choice keeps the starting figures.
-TEST(WeaponStoreTest, ARestartKeepsTheEquippedRifleForTheHunt) {
-  struct Case {
-    const char* what;
-    int selected;  // -1: never chosen
-    bool owned;
-    const char* name;
-    int killPower;
-  };
-  for (const Case c : {Case{"never chosen", -1, false, "Rifle", 5},
-                       Case{"owned Dragonov", 1, true, "Dragonov", 13},
-                       Case{"Rifle chosen again", 0, true, "Rifle", 13},
-                       Case{"Mini not owned", 4, false, "Rifle", 5}}) {
-    SCOPED_TRACE(c.what);
-    menus::MenuRig m;
-    if (c.selected >= 0) m.h.store().SetInt(PrefKeys::selectedWeapon, c.selected);
-    if (c.owned && c.selected > 0) m.h.store().SetInt(PrefKeys::weapon(c.selected), 1);
-    m.Open();
-    EXPECT_EQ(GameConstants::SelectedWeaponName, c.name);
-    EXPECT_EQ(GameConstants::SelectedWeaponKillPower, c.killPower);
-  }
-}
-
 // A rewarded video pays 200 into the store and to disk, and the store prices the next purchase
 // from the new figure: buying after it keeps the reward.
 TEST(WeaponStoreTest, APurchaseAfterARewardedVideoKeepsTheReward) {
