@@ -64,10 +64,9 @@ TEST(MenuFlowTest, FromTheLoadingSceneToMissionOneAndBackToTheNextMission) {
   ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
   EXPECT_TRUE(engine::AdService::Instance().initialized() ||
               engine::AdService::Instance().Requests().size() > 0);
-  // The movie plays once per process; a tap once it is under way ends it.
+  // The movie plays once per process; a tap ends it.
   EXPECT_TRUE(engine::MoviePlayer::IsPlaying());
   EXPECT_FALSE(GameConstants::isFirstTime);
-  m.h.Step(30);
   m.p.Tap({640, 360});
   m.h.Step(2);
   EXPECT_FALSE(engine::MoviePlayer::IsPlaying());

@@ -38,10 +38,10 @@ std::string Seconds(double t) {
 // The release of anything the player can press: the primary pointer, any key, a gamepad
 // button (pads report presses only). What was already held when the movie started (the key
 // whose press started it) does not count when it lifts.
-bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart, bool tapsCount) {
+bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart) {
   bool released = false;
   if (Input::pointerUp()) {
-    released = released || (!pointerHeldAtStart && tapsCount);
+    released = released || !pointerHeldAtStart;
     pointerHeldAtStart = false;
   }
   for (int k = 1; k < kKeyCount; ++k) {
@@ -278,10 +278,7 @@ void MoviePlayer::BeginFrame() {
   // A cancelled movie was held through the frame of the press; the game goes on now.
   if (ending_) return Finish("cancelled");
   // The input devices have read this frame's events already (they come first in the loop).
-  // A tap in the movie's first moment is the second click of a double click on what started it,
-  // not a wish to skip a movie not yet seen.
-  if (AnyRelease(pointerHeldAtStart_, keysHeldAtStart_, elapsed_ >= kTapGuardSeconds))
-    ending_ = true;
+  if (AnyRelease(pointerHeldAtStart_, keysHeldAtStart_)) ending_ = true;
 }
 
 bool MoviePlayer::ShowDueFrames() {

@@ -20,8 +20,6 @@ class Texture;
 class MoviePlayer : public System {
  public:
   static constexpr int kOrder = 29000;  // above ads (25000), below notices (30000)
-  // Taps this early into the movie do not skip it; keys and gamepad buttons always do.
-  static constexpr float kTapGuardSeconds = 0.4f;
 
   MoviePlayer();
   ~MoviePlayer() override;

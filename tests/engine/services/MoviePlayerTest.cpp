@@ -98,25 +98,6 @@ TEST(MoviePlayer, ATapOrAKeyEndsItAndTheGameNeverSeesThePress) {
   }
 }
 
-TEST(MoviePlayer, TheSecondClickOfADoubleClickDoesNotSkipIt) {
-  support::Harness h;
-  Menu(h);
-  ASSERT_TRUE(MoviePlayer::PlayFullScreen("OrvSplash.mp4"));
-  auto& in = engine::Input::Script();
-  auto tap = [&] {
-    in.TouchDown(0, {640, 360});
-    h.Step();
-    in.TouchUp(0, {640, 360});
-    h.Step(2);
-  };
-  h.Step(4);
-  tap();  // 0.1 s in
-  EXPECT_TRUE(MoviePlayer::IsPlaying());
-  h.Step(30);
-  tap();
-  EXPECT_FALSE(MoviePlayer::IsPlaying()) << "a tap once it is under way";
-}
-
 TEST(MoviePlayer, ThePressThatStartedItDoesNotEndItWhenItLifts) {
   support::Harness h;
   Menu(h);
