@@ -14,21 +14,15 @@
 #include "engine/services/ScreenshotKey.h"
 #include "support/Harness.h"
 #include "support/Xvfb.h"
+#include "support/XvfbSuite.h"
 
 namespace {
 
-class WindowSettings : public ::testing::Test {
+class WindowSettings : public support::XvfbSuite<WindowSettings> {
  protected:
-  static void SetUpTestSuite() {
-    if (!support::FindOnPath("Xvfb").empty()) server_ = new support::Xvfb(1280, 720);
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb is not on PATH: the windowed runs are skipped";
-    ASSERT_TRUE(server_->ok()) << server_->error();
+    XvfbSuite::SetUp();
+    if (!Ready()) return;
     ::setenv("DISPLAY", server_->display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -48,9 +42,7 @@ class WindowSettings : public ::testing::Test {
       app.Frame(1.0f / 60);
     }
   }
-  static support::Xvfb* server_;
 };
-support::Xvfb* WindowSettings::server_ = nullptr;
 
 TEST_F(WindowSettings, TheCapHoldsTheFrameCountOfARun) {
   for (int cap : {30, 60}) {

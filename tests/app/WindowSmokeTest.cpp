@@ -14,23 +14,12 @@
 #include "engine/render/SdlEvents.h"
 #include "support/Harness.h"
 #include "support/Xvfb.h"
+#include "support/XvfbSuite.h"
 
 namespace {
 
-// One X server for the windowed tests of this file.
-class WindowSmokeTest : public ::testing::Test {
+class WindowSmokeTest : public support::XvfbSuite<WindowSmokeTest> {
  protected:
-  static void SetUpTestSuite() {
-    if (!support::FindOnPath("Xvfb").empty()) server_ = new support::Xvfb(1280, 720);
-  }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    if (!server_) GTEST_SKIP() << "Xvfb is not on PATH: the windowed runs are skipped";
-    ASSERT_TRUE(server_->ok()) << server_->error();
-  }
   static std::vector<std::string> Env() {
     std::vector<std::string> env = {"DISPLAY=" + server_->display(), "SDL_VIDEODRIVER=x11",
                                     "LIBGL_ALWAYS_SOFTWARE=1"};
@@ -39,12 +28,11 @@ class WindowSmokeTest : public ::testing::Test {
     // tracing every driver allocation to suppress it is too slow: leaks are checked in the
     // test processes; the game still runs with the memory checks.
     if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0:fast_unwind_on_malloc=1");
+      env.push_back(std::string("ASAN_OPTIONS=") + asan +
+                    ":detect_leaks=0:fast_unwind_on_malloc=1");
     return env;
   }
-  static support::Xvfb* server_;
 };
-support::Xvfb* WindowSmokeTest::server_ = nullptr;
 
 struct Picture {
   int w = 0, h = 0;

@@ -1,0 +1,30 @@
+#pragma once
+// One X server for all the windowed tests of a suite: started before the suite's first test,
+// stopped after its last. Without Xvfb on PATH the suite's tests are skipped with a message.
+#include <gtest/gtest.h>
+
+#include "support/Xvfb.h"
+
+namespace support {
+
+template <class Suite>
+class XvfbSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!FindOnPath("Xvfb").empty()) server_ = new Xvfb(1280, 720);
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    if (!server_) GTEST_SKIP() << "Xvfb is not on PATH: the windowed runs are skipped";
+    ASSERT_TRUE(server_->ok()) << server_->error();
+  }
+  // True when the test may go on: a server is up.
+  bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+  static inline Xvfb* server_ = nullptr;
+};
+
+}  // namespace support
