@@ -36,6 +36,14 @@ class WindowSettings : public support::XvfbSuite<WindowSettings> {
     app->runtime().scenes().LoadNow("Empty");
     return app;
   }
+  // Where the window is and how big, as the window manager has it.
+  static SDL_Rect Placement(engine::Application& app) {
+    SDL_Window* w = app.runtime().Get<engine::Window>()->handle();
+    SDL_Rect r{};
+    SDL_GetWindowSize(w, &r.w, &r.h);
+    SDL_GetWindowPosition(w, &r.x, &r.y);
+    return r;
+  }
   static void Pump(engine::Application& app, int frames = 5) {
     for (int i = 0; i < frames; ++i) {
       SDL_Delay(20);
@@ -92,14 +100,11 @@ TEST_F(WindowSettings, SizePlaceAndFullScreenAreRememberedBetweenRuns) {
   }
   {
     auto app = Open(o);
-    SDL_Window* w = app->runtime().Get<engine::Window>()->handle();
-    int width = 0, height = 0, x = 0, y = 0;
-    SDL_GetWindowSize(w, &width, &height);
-    SDL_GetWindowPosition(w, &x, &y);
-    EXPECT_EQ(width, 900);
-    EXPECT_EQ(height, 500);
-    EXPECT_EQ(x, app->store().GetInt(engine::Window::kXKey));
-    EXPECT_EQ(y, app->store().GetInt(engine::Window::kYKey));
+    const SDL_Rect r = Placement(*app);
+    EXPECT_EQ(r.w, 900);
+    EXPECT_EQ(r.h, 500);
+    EXPECT_EQ(r.x, app->store().GetInt(engine::Window::kXKey));
+    EXPECT_EQ(r.y, app->store().GetInt(engine::Window::kYKey));
     EXPECT_FALSE(app->runtime().Get<engine::Window>()->fullscreen());
     app->runtime().Get<engine::Window>()->SetFullscreen(true);
     Pump(*app);
@@ -119,9 +124,7 @@ TEST_F(WindowSettings, SizePlaceAndFullScreenAreRememberedBetweenRuns) {
   o.fullscreen = false;
   {
     auto app = Open(o);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(app->runtime().Get<engine::Window>()->handle(), &width, &height);
-    EXPECT_EQ(width, 700);
+    EXPECT_EQ(Placement(*app).w, 700);
     EXPECT_FALSE(app->runtime().Get<engine::Window>()->fullscreen());
   }
 }
@@ -140,13 +143,10 @@ TEST_F(WindowSettings, DamagedWindowKeysAreIgnored) {
   engine::AppOptions o;
   o.dataDir = dir.path();
   auto app = Open(o);
-  SDL_Window* w = app->runtime().Get<engine::Window>()->handle();
-  int width = 0, height = 0, x = 0, y = 0;
-  SDL_GetWindowSize(w, &width, &height);
-  SDL_GetWindowPosition(w, &x, &y);
-  EXPECT_EQ(width, 1280);
-  EXPECT_EQ(height, 720);
-  EXPECT_LT(x, 2000) << "not off every display";
+  const SDL_Rect r = Placement(*app);
+  EXPECT_EQ(r.w, 1280);
+  EXPECT_EQ(r.h, 720);
+  EXPECT_LT(r.x, 2000) << "not off every display";
   EXPECT_FALSE(app->runtime().Get<engine::Window>()->fullscreen());
 }
 
