@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/io/SceneLoader.h"
 
 namespace fuzz {
 
@@ -61,6 +62,17 @@ void CheckOneLine(std::string_view message) {
                  message.size(), static_cast<int>(std::min<std::size_t>(message.size(), 2000)),
                  message.data());
     std::abort();
+  }
+}
+
+void LoadScene(engine::SceneManager::Source source) {
+  engine::Application& app = App();
+  app.runtime().scenes().SetSource(std::move(source));
+  try {
+    app.runtime().scenes().LoadNow("Fuzz");
+    engine::Log::Line("fuzz: loaded");
+  } catch (const engine::LoadError& e) {
+    CheckOneLine(e.what());
   }
 }
 

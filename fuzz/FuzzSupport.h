@@ -17,5 +17,8 @@ const std::filesystem::path& TempDir();
 void Quiet();
 // A fault message must be one line of reasonable length; anything else stops the fuzzer.
 void CheckOneLine(std::string_view message);
+// Loads the scene that `source` builds into the game and brings it to life; a scene that does
+// not load must say so in one line.
+void LoadScene(engine::SceneManager::Source source);
 
 }  // namespace fuzz

@@ -41,18 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The active scene holds copies only; the templates go so that the file is read again.
   app.runtime().scenes().UnloadActive();
   engine::Resources::UnloadAll();
-  app.runtime().scenes().SetSource([](const std::string& name) {
+  fuzz::LoadScene([](const std::string& name) {
     auto scene = std::make_unique<engine::Scene>(name);
     const auto doc = nlohmann::json::parse(R"({"objects": [{"prefab": "Fuzz"},
         {"prefab": "Fuzz", "name": "Second", "transform": {"position": [1, 2, 3]}}]})");
     engine::SceneLoader::LoadJson(doc, "Scene.json", *scene);
     return scene;
   });
-  try {
-    app.runtime().scenes().LoadNow("Fuzz");
-    engine::Log::Line("fuzz: loaded");
-  } catch (const engine::LoadError& e) {
-    fuzz::CheckOneLine(e.what());
-  }
   return 0;
 }

@@ -10,23 +10,15 @@
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::App();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::Application& app = fuzz::App();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  app.runtime().scenes().SetSource([text](const std::string& name) {
+  fuzz::LoadScene([text](const std::string& name) {
     auto scene = std::make_unique<engine::Scene>(name);
     engine::SceneLoader::LoadJson(engine::ParseJson(text, "Fuzz.json"), "Fuzz.json", *scene);
     return scene;
   });
-  try {
-    app.runtime().scenes().LoadNow("Fuzz");
-    engine::Log::Line("fuzz: loaded");
-  } catch (const engine::LoadError& e) {
-    fuzz::CheckOneLine(e.what());
-  }
   return 0;
 }
