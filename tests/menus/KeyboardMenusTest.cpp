@@ -31,6 +31,16 @@ class KeyboardMenus : public ::testing::Test {
     return Focused() == name;
   }
   void Settle(int frames = 30) { h.Step(frames); }
+  // From the loading scene into the main menu by the keyboard, the first-run movie cut short.
+  void ToTheMainMenu() {
+    h.LoadScene("Loading");
+    Settle();
+    p.PressKey(Key::Down);
+    p.PressKey(Key::Return);
+    Settle(3);
+    engine::MoviePlayer::Stop();
+    Settle();
+  }
 
   support::Harness h;
   support::Player p{h};
@@ -118,13 +128,7 @@ TEST_F(KeyboardMenus, AGamepadAloneReachesTheSettings) {
 }
 
 TEST_F(KeyboardMenus, AGamepadsBIsTheBackKeyAndADialogKeepsTheFocusToItself) {
-  h.LoadScene("Loading");
-  Settle();
-  p.PressKey(Key::Down);
-  p.PressKey(Key::Return);
-  Settle(3);
-  engine::MoviePlayer::Stop();
-  Settle();
+  ToTheMainMenu();
   engine::Input::Script().PadButtonDown(engine::GamepadButton::B);
   h.Step();
   engine::Input::Script().PadButtonUp(engine::GamepadButton::B);
@@ -142,13 +146,7 @@ TEST_F(KeyboardMenus, AGamepadsBIsTheBackKeyAndADialogKeepsTheFocusToItself) {
 }
 
 TEST_F(KeyboardMenus, TheStoreBrowsesWithTheKeyboard) {
-  h.LoadScene("Loading");
-  Settle();
-  p.PressKey(Key::Down);
-  p.PressKey(Key::Return);
-  Settle(3);
-  engine::MoviePlayer::Stop();
-  Settle();
+  ToTheMainMenu();
   ASSERT_TRUE(TabTo("StoreButton"));
   p.PressKey(Key::Return);
   Settle(30);
@@ -175,13 +173,7 @@ TEST_F(KeyboardMenus, TheStoreBrowsesWithTheKeyboard) {
 }
 
 TEST_F(KeyboardMenus, TheLevelStripScrollsToTheFocusedMission) {
-  h.LoadScene("Loading");
-  Settle();
-  p.PressKey(Key::Down);
-  p.PressKey(Key::Return);
-  Settle(3);
-  engine::MoviePlayer::Stop();
-  Settle();
+  ToTheMainMenu();
   ASSERT_TRUE(TabTo("PlayButton"));
   p.PressKey(Key::Return);
   Settle();
