@@ -14,6 +14,7 @@
 #include "engine/io/Resources.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/Store.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/AdService.h"
 #include "engine/services/PlatformHelper.h"
 
@@ -133,7 +134,9 @@ int Application::Run() {
   }
   if (!options_.headless && Time::unscaledTime() > 0)
     Log::Write("window: ", framesRun_, " frames in ", Time::unscaledTime(), " s, cap ",
-               frameCap_.fps(*store_), " per second (0: none)");
+               frameCap_.fps(*store_), " per second (0: none), ",
+               runtime_->Get<Renderer>() ? runtime_->Get<Renderer>()->framesDrawn() : 0,
+               " drawn (the others showed nothing new)");
   for (auto& f : atExit) f();
   if (!store_->Save()) {
     Log::Line("store: the last save failed; progress since the last save is lost");
