@@ -17,6 +17,7 @@ extern "C" {
 #include "engine/io/Resources.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/Texture.h"
+#include "engine/services/FfmpegLibraries.h"
 
 namespace engine {
 namespace {
@@ -267,6 +268,7 @@ void MoviePlayer::Finish(const char* why) {
   ending_ = false;
   decoder_.reset();
   texture_.reset();
+  ReleaseFfmpegLibraries();
   if (held_) {
     --held_->suspended;
     held_ = nullptr;
