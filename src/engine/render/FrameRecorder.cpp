@@ -1,10 +1,10 @@
-#include "engine/render/FrameRecorder.h"
+#include "render/FrameRecorder.h"
 
 #include <cstring>
 #include <type_traits>
 
-#include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/GpuDevice.h"
+#include "render/GpuDevice.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/render/FrameRecorder.h"
-#include "engine/render/GpuDevice.h"
+#include "core/Runtime.h"
+#include "render/FrameRecorder.h"
+#include "render/GpuDevice.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Mesh.h"
+#include "render/Mesh.h"
 
 namespace engine {
 

@@ -16,8 +16,8 @@ extern "C" {
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/services/FfmpegLibraries.h"
+#include "core/Log.h"
+#include "services/FfmpegLibraries.h"
 
 namespace {
 
