@@ -33,6 +33,13 @@ void Menu(support::Harness& h) {
   h.Step();
 }
 
+// FFmpeg's decoding library is mapped into this process.
+bool DecoderLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  return all.find("libavcodec") != std::string::npos;
+}
+
 bool MovieCoversTheScreen() {
   for (const auto& c : engine::Draw2D::Commands())
     if (c.order == MoviePlayer::kOrder && c.rect.w >= 1280 && c.rect.h >= 720 && c.color.r == 0)
@@ -50,6 +57,7 @@ TEST(MoviePlayer, PlaysForItsLengthHeadlessHoldingTheGameAndEnds) {
   const MoviePlayer& player = *MoviePlayer::Instance();
   EXPECT_NEAR(player.duration(), 4.0, 0.05);
   EXPECT_EQ(player.frame(), nullptr) << "headless decodes nothing beyond the first check";
+  EXPECT_TRUE(DecoderLoaded());
 
   int frames = 0;
   while (MoviePlayer::IsPlaying() && frames < 1000) {
@@ -62,6 +70,7 @@ TEST(MoviePlayer, PlaysForItsLengthHeadlessHoldingTheGameAndEnds) {
   }
   EXPECT_NEAR(frames, 240, 1) << "four seconds of 1/60 s frames";
   EXPECT_EQ(h.runtime().suspended, 0);
+  EXPECT_FALSE(DecoderLoaded()) << "FFmpeg's libraries go with the movie";
   EXPECT_FLOAT_EQ(engine::Time::time(), gameTime) << "the game's clock stood still";
   h.Step();
   EXPECT_GT(engine::Time::time(), gameTime) << "and runs again after it";
