@@ -104,6 +104,23 @@ bool SamePieceBatch(const MeshItem& a, const MeshItem& b) {
          a.state == b.state && std::memcmp(&a.instance, &b.instance, sizeof a.instance) == 0;
 }
 
+// A camera whose every pixel a later one paints over (one that clears the colour of a rectangle
+// holding the earlier's: the slow-motion bullet's view over the hunter's) would be drawn for
+// nothing.
+bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, std::size_t i) {
+  const Rect2 mine = cameras[i]->pixelRect();
+  for (std::size_t j = i + 1; j < cameras.size(); ++j) {
+    const Camera& later = *cameras[j];
+    if (later.clearFlags != ClearFlags::Sky && later.clearFlags != ClearFlags::SolidColor)
+      continue;
+    const Rect2 r = later.pixelRect();
+    if (r.x <= mine.x && r.y <= mine.y && r.x + r.w >= mine.x + mine.w &&
+        r.y + r.h >= mine.y + mine.h)
+      return true;
+  }
+  return false;
+}
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -219,7 +236,8 @@ void Renderer::DrawCameras() {
     device_->SetViewport({0, 0, screen.x, screen.y});
     device_->Clear(true, Color::Black(), true);
   }
-  for (Camera* c : cameras) DrawCamera(*c);
+  for (std::size_t i = 0; i < cameras.size(); ++i)
+    if (!HiddenByLaterCamera(cameras, i)) DrawCamera(*cameras[i]);
 }
 
 void Renderer::DrawCamera(Camera& camera) {
