@@ -150,9 +150,14 @@ struct QuadBatcher {
     const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x &&
                           runs.back().clip.y == clip.y && runs.back().clip.w == clip.w &&
                           runs.back().clip.h == clip.h;
-    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) ||
+    // Sampling through mip levels or not never splits a run: a run samples them if one of its
+    // quads needs them (as every quad did before), so the 2D layer keeps its few draws.
+    DrawState sampled = state;
+    if (!runs.empty()) sampled.mips = runs.back().state.mips;
+    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == sampled) ||
         !sameClip)
       runs.push_back({texture, state, clip, indices.size(), 0});
+    runs.back().state.mips = runs.back().state.mips || state.mips;
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const Vec2 uvs[4] = {
         {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
