@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuRig.h"
+#include "engine/core/Runtime.h"
 #include "engine/io/Store.h"
 #include "menus/LoadingScript.h"
 #include "menus/WeaponSelectionScript.h"
@@ -98,6 +99,41 @@ TEST(WeaponStoreTest, LeavingWithoutEquippingAppliesTheLastSelectedRifle) {
     EXPECT_EQ(GameConstants::SelectedWeaponPoints, 2);
     EXPECT_EQ(GameConstants::SelectedWeaponKillPower, 10);
     EXPECT_EQ(s.h.store().GetInt(PrefKeys::selectedWeapon), 0);
+  }
+}
+
+// A rifle bought and equipped in an earlier run is the one the next hunt uses, with its figures,
+// without a visit to the store in this run; a save with no choice, or a choice no longer owned,
+// keeps the starting rifle. Mission 15 demands the Hawk.
+TEST(WeaponStoreTest, TheRifleEquippedInAnEarlierRunGoesToTheHuntWithoutAStoreVisit) {
+  struct Case {
+    const char* what;
+    int selected;  // -1: never chosen
+    bool owned;
+    const char* rifle;
+    int killPower;
+  };
+  for (const Case c : {Case{"the Hawk equipped and owned", 2, true, "Hawk", 10},
+                       Case{"the Rifle equipped again", 0, true, "Rifle", 13},
+                       Case{"never chosen", -1, false, "Rifle", 5},
+                       Case{"the Mini equipped, not owned", 4, false, "Rifle", 5}}) {
+    SCOPED_TRACE(c.what);
+    menus::MenuRig m;
+    m.h.store().SetInt(PrefKeys::unlockedlevels, 15);
+    if (c.selected >= 0) m.h.store().SetInt(PrefKeys::selectedWeapon, c.selected);
+    if (c.owned && c.selected > 0) m.h.store().SetInt(PrefKeys::weapon(c.selected), 1);
+    m.Open();
+    m.Tap(std::string(kMain) + "PlayButton");
+    m.Tap(std::string(menus::kLevels) + "PlayButton");
+    m.h.Step(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Level15");
+    for (const char* rifle : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+      EXPECT_EQ(m.h.Object(std::string("Hunt/PlayerRig/View/") + rifle).activeSelf(),
+                std::string(rifle) == c.rifle)
+          << rifle;
+    EXPECT_EQ(GameConstants::SelectedWeaponKillPower, c.killPower);
+    EXPECT_FALSE(m.h.store().HasKey(PrefKeys::selectedWeapon) && c.selected < 0)
+        << "nothing is stored";
   }
 }
 
