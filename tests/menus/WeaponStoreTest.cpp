@@ -5,6 +5,7 @@
 #include "MenuRig.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Store.h"
+#include "engine/services/PlatformHelper.h"
 #include "menus/LoadingScript.h"
 #include "menus/WeaponSelectionScript.h"
 #include "state/PrefKeys.h"
@@ -154,6 +155,36 @@ TEST(WeaponStoreTest, APurchaseAfterARewardedVideoKeepsTheReward) {
   EXPECT_EQ(s.h.store().GetInt(PrefKeys::weapon(1)), 1);
   EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200);
   EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"), "200");
+}
+
+// After a video has been shown the next one is loaded, so a later press finds one, whether the
+// video was watched to its end or closed early; each shown video pays once.
+TEST(WeaponStoreTest, EveryWatchVideoPressAfterTheLoadFindsAVideoAndPaysOnce) {
+  using Ads = engine::AdService;
+  for (const bool watchedToTheEnd : {true, false}) {
+    SCOPED_TRACE(watchedToTheEnd ? "watched to the end" : "closed early");
+    Store s(0);
+    Ads::SetShowAds(true);  // the video covers the game for its length
+    LoadingScript::StartAdService();
+    s.h.StepSeconds(2.5);
+    for (int video = 1; video <= 3; ++video) {
+      SCOPED_TRACE(video);
+      s.Press("VideoButton");
+      s.h.Step(2);
+      ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::Rewarded);
+      if (watchedToTheEnd) {
+        s.h.StepSeconds(Ads::kRewardedSeconds + 0.2);
+      } else {
+        s.h.StepSeconds(0.5);
+        s.p.PressKey(engine::Key::Escape);
+      }
+      s.h.Step(2);
+      ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::None);
+      EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200 * video);
+      EXPECT_NE(engine::PlatformHelper::LastToast(), "No Video is Availble, Please Try Later.");
+      s.h.StepSeconds(Ads::kRewardedLoadSeconds + 0.2);
+    }
+  }
 }
 
 // The not-enough-cash dialog offers a video: paying for it leaves the dialog up until OK, which
