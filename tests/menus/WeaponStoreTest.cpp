@@ -5,6 +5,7 @@
 #include "MenuRig.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/Store.h"
+#include "engine/render/Draw2D.h"
 #include "engine/services/PlatformHelper.h"
 #include "menus/LoadingScript.h"
 #include "menus/WeaponSelectionScript.h"
@@ -185,6 +186,29 @@ TEST(WeaponStoreTest, EveryWatchVideoPressAfterTheLoadFindsAVideoAndPaysOnce) {
       s.h.StepSeconds(Ads::kRewardedLoadSeconds + 0.2);
     }
   }
+}
+
+// The reward is paid as the video is shown, so the video's own words say so and promise nothing
+// for watching to the end.
+TEST(WeaponStoreTest, TheVideoSaysTheRewardIsPaidAsItIsShown) {
+  using Ads = engine::AdService;
+  Store s(0);
+  Ads::SetShowAds(true);
+  LoadingScript::StartAdService();
+  s.h.StepSeconds(2.5);
+  s.Press("VideoButton");
+  s.h.Step(2);
+  ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::Rewarded);
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200);
+  engine::Draw2D::Clear();
+  s.h.Step();
+  std::string words;
+  for (const auto& c : engine::Draw2D::Commands())
+    if (c.order == Ads::kOverlayOrder && c.kind == engine::Draw2D::Command::kText)
+      words += c.text + "\n";
+  EXPECT_NE(words.find("already paid"), std::string::npos) << words;
+  for (const char* promise : {"Reward in", "to earn", "to the end"})
+    EXPECT_EQ(words.find(promise), std::string::npos) << promise << " in\n" << words;
 }
 
 // The not-enough-cash dialog offers a video: paying for it leaves the dialog up until OK, which
