@@ -147,7 +147,7 @@ engine::Routine Bullet::EnableFiring() {
   HuntSeconds wait(2);
   do co_await engine::NextFrame{};
   while (!wait.Over());
-  if (FPS* p = player.get(); p && !GameConstants::isGameOver) {
+  if (FPS* p = player.get(); p && !GameConstants::isGameOver && !p->left()) {
     p->SetFireEnable(true);
     p->MissionSuccessfull();
   }
