@@ -127,6 +127,9 @@ void Bullet::CollisionDetected() {
       fadeIn.amount = 0;
       engine::Tween::FadeTo(*headHit, fadeIn);
     }
+  } else {
+    // The hunt counted the vanished target as its final kill: so does the lifetime count.
+    Enemy::CountKill(player.get());
   }
 
   // The bullet becomes invisible; its camera stays.

@@ -595,6 +595,25 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
   }
 }
 
+// The final kill counts in the lifetime kill count (in the game state and both stored keys)
+// whether the bullet strikes the animal or the animal vanishes while the bullet flies.
+TEST_F(HuntFlow, TheFinalKillCountsInTheLifetimeKillsEvenWhenItsTargetVanishes) {
+  for (const bool vanishes : {false, true}) {
+    SCOPED_TRACE(vanishes ? "vanishes" : "struck");
+    Start(1);
+    Begin();
+    const int before = GameConstants::totalKills;
+    Enemy& target = Kill("DeerHeadCollider");
+    if (vanishes) engine::Destroy(&target.gameObject());
+    ASSERT_TRUE(h.StepUntil([] { return GameConstants::isGameOver; }, 10));
+    EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
+    EXPECT_EQ(GameConstants::totalKills, before + 1);
+    engine::Store stored(h.dataDir());
+    EXPECT_EQ(stored.GetInt(PrefKeys::totalkills), before + 1);
+    EXPECT_EQ(stored.GetInt(PrefKeys::TotalKills), before + 1);
+  }
+}
+
 // Paused before the results are due, the hunt waits: they come 2 s of play after the shot,
 // after Resume, and never under the pause dialog.
 TEST_F(HuntFlow, TheResultsWaitWhilePaused) {
