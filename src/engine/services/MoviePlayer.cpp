@@ -252,8 +252,7 @@ bool MoviePlayer::Play(const std::string& file) {
   pointerHeldAtStart_ = Input::Unheld::pointerHeld();
   keysHeldAtStart_.clear();
   for (int k = 1; k < kKeyCount; ++k)
-    if (Input::Unheld::GetKey(static_cast<Key>(k)))
-      keysHeldAtStart_.push_back(k);
+    if (Input::Unheld::GetKey(static_cast<Key>(k))) keysHeldAtStart_.push_back(k);
   held_ = &Runtime::Current();
   ++held_->suspended;
   Log::Write("movie: ", file, ", ", Seconds(duration_), ", playing");
