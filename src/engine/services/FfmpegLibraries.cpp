@@ -72,7 +72,7 @@ constexpr int kUnavailable = AVERROR(ENOSYS);
 
 namespace engine {
 void ReleaseFfmpegLibraries() {
-  if (!g_opened) return;
+  if (!kFfmpegUnloads || !g_opened) return;
   // The reverse of their opening: each one's users go before it.
   for (void* h : {g_libs.scale, g_libs.format, g_libs.codec, g_libs.util})
     if (h) ::dlclose(h);
