@@ -111,8 +111,7 @@ bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, std::size_t i) {
   const Rect2 mine = cameras[i]->pixelRect();
   for (std::size_t j = i + 1; j < cameras.size(); ++j) {
     const Camera& later = *cameras[j];
-    if (later.clearFlags != ClearFlags::Sky && later.clearFlags != ClearFlags::SolidColor)
-      continue;
+    if (later.clearFlags != ClearFlags::Sky && later.clearFlags != ClearFlags::SolidColor) continue;
     const Rect2 r = later.pixelRect();
     if (r.x <= mine.x && r.y <= mine.y && r.x + r.w >= mine.x + mine.w &&
         r.y + r.h >= mine.y + mine.h)
@@ -307,11 +306,12 @@ void Renderer::DrawCamera(Camera& camera) {
   // drawn again (the positions come out the same to the bit). A perspective view is left as
   // it is. Pixels are counted from the view's centre, along its right and up.
   const Vec3 viewRight = camRot * kRight, viewUp = camRot * kUp;
-  const Vec2 gridOffset{px.w * 0.5f - std::floor(px.w * 0.5f), px.h * 0.5f - std::floor(px.h * 0.5f)};
+  const Vec2 gridOffset{px.w * 0.5f - std::floor(px.w * 0.5f),
+                        px.h * 0.5f - std::floor(px.h * 0.5f)};
   auto toPixels = [&](const Vec3& p) {
     const Vec3 d = p - camPos;
-    return Vec3(glm::dot(d, viewRight) * *flatPixelsPerUnit, glm::dot(d, viewUp) * *flatPixelsPerUnit,
-                glm::dot(d, camForward));
+    return Vec3(glm::dot(d, viewRight) * *flatPixelsPerUnit,
+                glm::dot(d, viewUp) * *flatPixelsPerUnit, glm::dot(d, camForward));
   };
   auto fromPixels = [&](const Vec3& q) {
     return camPos + viewRight * (q.x / *flatPixelsPerUnit) + viewUp * (q.y / *flatPixelsPerUnit) +
@@ -370,8 +370,8 @@ void Renderer::DrawCamera(Camera& camera) {
       const Vec3 corners[4] = {Vec3(model * Vec4(-0.5f, -0.5f, 0, 1)),
                                Vec3(model * Vec4(0.5f, -0.5f, 0, 1)),
                                Vec3(model * Vec4(-0.5f, 0.5f, 0, 1)), Vec3(0)};
-      item.state.mips = NeedsMips(item.texture, {0, 0, r->tiling.x, r->tiling.y}, corners,
-                                  flatPixelsPerUnit);
+      item.state.mips =
+          NeedsMips(item.texture, {0, 0, r->tiling.x, r->tiling.y}, corners, flatPixelsPerUnit);
     }
     auto& list = r->transparent ? m.blended : m.opaque;
     if (!mesh->parts.empty()) {

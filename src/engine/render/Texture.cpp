@@ -61,7 +61,8 @@ std::optional<std::vector<std::uint8_t>> Decode(const std::filesystem::path& fil
   ++g_decodes;
   unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
   if (!data) return std::nullopt;
-  std::vector<std::uint8_t> px(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  std::vector<std::uint8_t> px(
+      data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(data);
   return px;
 }
@@ -154,7 +155,8 @@ void Texture::ReadAgain() const {
   // Gone or changed since it was first read: what the GPU was given cannot be had again.
   Log::Write("image \"", name_, "\": ", file_, " cannot be read again; showing a placeholder");
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-  for (std::size_t i = 0; i < pixels_.size(); i += 4) pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
+  for (std::size_t i = 0; i < pixels_.size(); i += 4)
+    pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
 }
 
 bool Texture::opaque() const {

@@ -13,8 +13,9 @@ namespace engine {
 // asset folders); a missing or broken file gives one log line and a magenta placeholder. The
 // pixels stay in memory (headless runs read them); the renderer uploads them to the GPU on
 // first use, and then lets go of the copy of a picture read from a file (ReleasePixels): the
-// file is read again should anything ask for the pixels later. A file is decoded once per process: loading the same path again gives
-// the same texture, unless the file changed on disk since.
+// file is read again should anything ask for the pixels later. A file is decoded once per
+// process: loading the same path again gives the same texture, unless the file changed on disk
+// since.
 class Texture {
  public:
   static std::shared_ptr<Texture> Load(std::string_view resourcePath);

@@ -25,8 +25,8 @@ struct CountingDevice final : engine::GpuDevice {
   void Clear(bool, const engine::Color&, bool) override {}
   void SetView(const engine::ViewUniforms&) override {}
   void UploadInstances(const std::vector<engine::InstanceData>&) override {}
-  void DrawMesh(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t,
-                std::size_t, std::size_t, std::size_t) override {}
+  void DrawMesh(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t, std::size_t,
+                std::size_t, std::size_t) override {}
   void DrawMeshRanges(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t,
                       const engine::IndexRange*, std::size_t) override {}
   void UploadDynamic(const std::vector<engine::Vertex>&,
@@ -128,9 +128,9 @@ TEST_F(FrameSkipTest, PicturesAtAboutTheirSizeAreSampledWithoutMipLevels) {
                         Case{false, 1, true}}) {
     harness_.BuildScene("Sampling" + std::to_string(c.scale) + (c.flat ? "flat" : ""),
                         [&](engine::Scene& s) {
-      AddCamera(s, c.flat);
-      AddSprite(s, c.scale);
-    });
+                          AddCamera(s, c.flat);
+                          AddSprite(s, c.scale);
+                        });
     harness_.Step();
     drawing_.RedrawNext();
     Draw();

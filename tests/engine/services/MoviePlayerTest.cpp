@@ -71,8 +71,9 @@ TEST(MoviePlayer, PlaysForItsLengthHeadlessHoldingTheGameAndEnds) {
   }
   EXPECT_NEAR(frames, 240, 1) << "four seconds of 1/60 s frames";
   EXPECT_EQ(h.runtime().suspended, 0);
-  if (engine::kFfmpegUnloads)
+  if (engine::kFfmpegUnloads) {
     EXPECT_FALSE(DecoderLoaded()) << "FFmpeg's libraries go with the movie";
+  }
   EXPECT_FLOAT_EQ(engine::Time::time(), gameTime) << "the game's clock stood still";
   h.Step();
   EXPECT_GT(engine::Time::time(), gameTime) << "and runs again after it";
