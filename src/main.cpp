@@ -11,6 +11,7 @@
 #include "menus/MissionLaunch.h"
 #include "ui/FrameTimeOverlay.h"
 #include "state/GameSettings.h"
+#include "state/LevelSelectionTable.h"
 
 namespace {
 struct GameFlags {
@@ -27,8 +28,10 @@ int main(int argc, char** argv) {
   auto flags = std::make_shared<GameFlags>();
   engine::CommandLineExtension ext;
   ext.define = [flags](CLI::App& cli) {
-    cli.add_option("--level", flags->level, "start mission N (1 to 25) as the menus would")
-        ->check(CLI::Range(1, 25));
+    cli.add_option("--level", flags->level,
+                   "start mission N (1 to " + std::to_string(LevelSelectionTable::kMissionCount) +
+                       ") as the menus would")
+        ->check(CLI::Range(1, LevelSelectionTable::kMissionCount));
     cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
     cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");

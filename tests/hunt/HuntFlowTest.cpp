@@ -129,8 +129,11 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     const char* kills;
     const char* objective;
     const char* reward;
+    const char* timeRule = nullptr;  // the completion time on the card, where it can fail
   };
   for (const Row& r : {Row{1, "0/1", "Kill 1 Deer", "100"}, Row{3, "0/3", "Kill 3 Cheetah", "120"},
+                       Row{11, "0/10", "Kill 10 Buffalos", "200", "Make every kill within 1:30"},
+                       Row{12, "0/12", "Kill 12 Hippos", "210"},  // completion time = limit
                        Row{13, "0/5", "Kill 5 Cheetah with Headshot", "220"},
                        Row{18, "0/4", "Kill 4 Deer while Jumping", "270"},
                        Row{25, "0/8", "Kill 8 Deer with Headshots in a Row", "340"}}) {
@@ -140,6 +143,11 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), r.kills) << r.level;
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Objective"), r.objective);
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Reward"), r.reward);
+    const std::string rule = "Hunt/Dialogs/ObjectiveDialog/Panel/TimeRule";
+    EXPECT_EQ(h.Object(rule).activeInHierarchy(), r.timeRule != nullptr) << r.level;
+    if (r.timeRule) {
+      EXPECT_EQ(Text(rule), r.timeRule);
+    }
     EXPECT_EQ(Text(kDialog + "CompleteStuff/Objective"), r.objective);
     EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled && GameConstants::isShowingObjective);
     EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());

@@ -8,8 +8,10 @@
 import json, os, pathlib, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rifles import RIFLES, ZOOM, SPECS
+import missions  # the level buttons: one per mission of its table, with its reward
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / 'assets' / 'scenes'
+# CONTENT_OUT=DIR writes under DIR instead of the repository (see missions.py).
+ROOT = missions.OUT / 'assets' / 'scenes'
 U = 1000.0            # design pixels per world unit
 UI, BACK, MODELS = 5, 8, 9   # layers: menu controls, backdrop, the store's rifles
 BUTTON_SCALE = 5.0    # buttons' resting scale: the press shrinks it by 0.5
@@ -228,10 +230,11 @@ def level_panel(menu):
   header = panel.group("Header")
   header.text("Title", "SELECT MISSION", 56, (0, 266), color=GOLD, order=5)
   counters(header, "Counters", (250, 200))
-  # child 1 / child 0 / child 0: the strip of level buttons. The strip's parent maps the
-  # code's strip positions (1893 ... -1880) onto the scroller's world range (29.4 ... 25.5).
-  lo, hi, x_lo, x_hi = -1880.0, 1893.0, 25.5, 29.4
-  k = (x_hi - x_lo) / (hi - lo)
+  # child 1 / child 0 / child 0: the strip of level buttons, one per mission of the table. The
+  # strip's parent maps the code's strip positions (its first ... last) onto the scroller's world
+  # range (max_x ... min_x).
+  g = missions.strip_geometry(len(missions.TABLE))
+  lo, hi, x_lo, x_hi, k = g["last"], g["first"], g["min_x"], g["max_x"], g["scale"]
   area = Node("ScrollArea", panel.scale, (0, 0), 0.0, (k, k), UI)
   area.o["transform"]["position"] = [x_hi - k * hi, 0.03, 0]
   panel.child(area)
@@ -240,11 +243,10 @@ def level_panel(menu):
   strip.add({"type": "Scroller", "cam": "HUDCamera"})
   area.child(strip)
   levels = strip.group("Levels")
-  # Evenly spaced: mission 3 in the middle at the first position, mission 23 at the last; the
-  # positions between show their five within a few pixels of the middle.
-  step = (x_hi - x_lo) / 20
-  xs = [-x_hi + (i - 2) * step for i in range(25)]
-  for i, x in enumerate(xs):
+  # Evenly spaced: mission 3 in the middle at the first position, each five further on in the
+  # middle at the next, the last five in view at the last.
+  xs = [-x_hi + (i - 2) * g["scene_step"] for i in range(len(missions.TABLE))]
+  for i, (x, mission) in enumerate(zip(xs, missions.TABLE)):
     n = i + 1
     b = Node(f"Level{n}", levels.scale, (0, 0), 0.0, (BUTTON_SCALE, BUTTON_SCALE), UI, tag="Button")
     b.o["transform"]["position"] = [x, 0, 0]
@@ -256,7 +258,7 @@ def level_panel(menu):
     b.sprite("Marker", 'Images/Level/Marker', (176, 176), order=9, active=False)
     opened = b.sprite("Open", 'Images/Level/Open', (150, 150), order=10)
     opened.text("Number", str(n), 64, (0, 4), color='#fffbe8', order=11)
-    opened.text("Reward", f"{100 + 10 * (n - 1)}", 20, (0, -50), color=GOLD, order=11)
+    opened.text("Reward", str(mission.reward), 20, (0, -50), color=GOLD, order=11)
     locked = b.sprite("Lock", 'Images/Level/Locked', (150, 150), order=10, active=False)
     locked.text("Number", str(n), 26, (0, -52), color='#e6e6e6', order=11)
     levels.child(b)
