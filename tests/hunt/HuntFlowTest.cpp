@@ -322,7 +322,9 @@ TEST_F(HuntFlow, KillsCountByObjectiveKind) {
   EXPECT_EQ(fps().jumpKill, 3);
 }
 
-TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKill) {
+// A body hit is two damage steps, a head hit four: the same rifle that leaves an animal standing
+// at 0 with a body hit kills it with a head hit.
+TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKillAndTheHeadTakesTwoStepsMore) {
   Start(1);
   Begin();
   Enemy& a = Animal();
@@ -331,6 +333,10 @@ TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKill) {
   EXPECT_FALSE(a.isHit);
   EXPECT_EQ(a.GetHealth(), 0);
   EXPECT_EQ(fps().normalKills, 1);
+  Enemy& b = Animal("Deer2", {4, 0, 30});
+  fps().HitDeer(HitOn(b, "DeerHeadCollider"));  // four steps: 6 -> -6
+  EXPECT_EQ(b.GetHealth(), -6);
+  EXPECT_EQ(fps().normalKills, 0) << "the head hit is the mission's kill";
 }
 
 TEST_F(HuntFlow, ABodyKillBreaksTheHeadshotRowAndTheMissionFailsTwoSecondsLater) {

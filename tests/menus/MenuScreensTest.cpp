@@ -126,9 +126,12 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
     float x;
     int highlighted, open;
   };
+  // With every mission open the strip sits at its end (x: the scroller's end, in world units).
+  const int all = LevelSelectionTable::kMissionCount;
+  constexpr float kEnd = 1e9f;
   for (const Case c :
-       {Case{25, 25, -1880, 25, 25}, Case{12, 12, 6.5f, 12, 12}, Case{0, 0, 1893, 1, 1},
-        Case{-3, 1, 1893, 1, 1}, Case{40, 40, -1880, 25, 25}}) {
+       {Case{all, all, kEnd, all, all}, Case{12, 12, 6.5f, 12, 12}, Case{0, 0, 1893, 1, 1},
+        Case{-3, 1, 1893, 1, 1}, Case{all + 15, all + 15, kEnd, all, all}}) {
     SCOPED_TRACE(c.unlocked);
     menus::MenuRig m;
     m.h.store().SetInt(PrefKeys::unlockedlevels, c.unlocked);
@@ -136,11 +139,14 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
     m.Open();
     m.Tap(std::string(kMain) + "PlayButton");
     auto& level = m.Get<LevelSelection>("Menu/LevelSelection");
-    EXPECT_FLOAT_EQ(
-        m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().localPosition().x, c.x);
+    const engine::Transform& strip = m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform();
+    if (c.x == kEnd)
+      EXPECT_NEAR(strip.position().x, Scroller::kMinX, 1e-4f);
+    else
+      EXPECT_FLOAT_EQ(strip.localPosition().x, c.x);
     EXPECT_EQ(level.selectedLevel.get(),
               &m.h.Object(std::string(kStrip) + "Level" + std::to_string(c.highlighted)));
-    const int middle = std::min((c.highlighted - 1) / 5 * 5 + 3, LevelSelectionTable::kMissionCount - 2);
+    const int middle = std::min((c.highlighted - 1) / 5 * 5 + 3, all - 2);
     EXPECT_NEAR(m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(middle)).x, 640, 4);
     for (int n = 1; n <= LevelSelectionTable::kMissionCount; ++n)
       EXPECT_EQ(m.Child(std::string(kStrip) + "Level" + std::to_string(n), 1).activeSelf(),
@@ -153,12 +159,12 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
     const float y =
         m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(c.highlighted)).y - 110;
     for (int i = 0; i < 5; ++i) {
-      m.p.Drag({1240, y}, {40, y}, 10);
+      m.p.Drag({1100, y}, {40, y}, 10);
       m.h.Step(2);
     }
     EXPECT_NEAR(m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().position().x,
                 Scroller::kMinX, 1e-4f);
-    const int lastMiddle = LevelSelectionTable::kMissionCount - 2;
+    const int lastMiddle = all - 2;
     EXPECT_NEAR(m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(lastMiddle)).x, 640, 4);
   }
 }
