@@ -7,7 +7,7 @@
 # is this small.
 import json, os, pathlib, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from rifles import RIFLES, ZOOM, SPECS
+from rifles import RIFLES, ZOOM, SPECS, PRICE, KILL_POWER
 import missions  # the level buttons: one per mission of its table, with its reward
 
 # CONTENT_OUT=DIR writes under DIR instead of the repository (see missions.py).
@@ -15,8 +15,6 @@ ROOT = missions.OUT / 'assets' / 'scenes'
 U = 1000.0            # design pixels per world unit
 UI, BACK, MODELS = 5, 8, 9   # layers: menu controls, backdrop, the store's rifles
 BUTTON_SCALE = 5.0    # buttons' resting scale: the press shrinks it by 0.5
-PRICE = {'Rifle': 1000, 'Dragonov': 700, 'Hawk': 1250, 'MK11': 2200, 'Mini': 4500}
-KILL_POWER = {'Rifle': 13, 'Dragonov': 13, 'Hawk': 10, 'MK11': 10, 'Mini': 10}
 TEX = {  # texture sizes in pixels
   'Images/UI/Button': (256, 96), 'Images/UI/ButtonPressed': (256, 96), 'Images/UI/ButtonRed': (256, 96),
   'Images/UI/Panel': (256, 256), 'Images/UI/Round': (128, 128), 'Images/UI/White': (8, 8),

@@ -23,24 +23,17 @@ CONTENT_OUT=DIR writes the files under DIR instead of the repository (what that 
 import argparse
 import json
 import math
-import os
 import pathlib
 import re
 import sys
 from collections import namedtuple
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import out  # noqa: E402
 import places  # noqa: E402
 from rifles import RIFLES  # noqa: E402
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
-OUT = pathlib.Path(os.environ.get("CONTENT_OUT") or ROOT)
-
-
-def write(rel, text):
-    path = OUT / rel
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(text)
+ROOT, OUT, write = out.ROOT, out.OUT, out.write
 
 SPECIES = {  # prefab, name of its root object (a hurdle makes an animal jump when it holds "Deer")
     "Deer": ("Animals/Deer", "Deer"),
