@@ -9,9 +9,9 @@
 #include "menus/LoadingScript.h"
 #include "menus/MenuAutoPlayer.h"
 #include "menus/MissionLaunch.h"
-#include "ui/FrameTimeOverlay.h"
 #include "state/GameSettings.h"
 #include "state/LevelSelectionTable.h"
+#include "ui/FrameTimeOverlay.h"
 
 namespace {
 struct GameFlags {

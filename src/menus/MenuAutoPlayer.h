@@ -14,9 +14,9 @@ class GameObject;
 // mission). The hunt's own automatic player plays the mission; when the mission has handed back
 // to the menu scene, this one prints "menu: <panel>" for the panel the game opened and quits.
 //
-// As a campaign it goes on instead until the last mission is won: before each mission it goes to the
-// weapon store when the mission needs another rifle than the one equipped (the one it names, else
-// the starting rifle), buys it when the cash is there, else watches rewarded videos or replays
+// As a campaign it goes on instead until the last mission is won: before each mission it goes to
+// the weapon store when the mission needs another rifle than the one equipped (the one it names,
+// else the starting rifle), buys it when the cash is there, else watches rewarded videos or replays
 // the last mission won until it is, equips it, and plays the next mission from the level
 // selection. At the end it prints
 // "campaign: won <n>/<n> in <missions played> missions, <seconds> s, cash <c>".

@@ -11,7 +11,8 @@ std::array<To, N> Exactly(const From (&values)[M]) {
   static_assert(M == N, "a mission table column needs exactly one value per mission");
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return std::array<To, N>{To(values[I])...};
-  }(std::make_index_sequence<N>{});
+  }
+  (std::make_index_sequence<N>{});
 }
 
 namespace rows = MissionTableRows;
@@ -54,4 +55,6 @@ int LevelSelectionTable::BindingCompletionSeconds(int row) {
   return within < TimeLimitSeconds(row) ? within : 0;
 }
 
-std::string LevelSelectionTable::RequiredRifle(int row) { return requiredRifle[row]; }
+std::string LevelSelectionTable::RequiredRifle(int row) {
+  return requiredRifle[row];
+}

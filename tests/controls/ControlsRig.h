@@ -81,8 +81,8 @@ struct Rig {
       engine::GameObject* cam = s.CreateObject("MainCamera", &view.transform());
       cam->tag = "MainCamera";
       cam->AddComponent<engine::Camera>();
-      support::Require(view.GetComponent<TouchScriptNavy>(), "LookView has no TouchScriptNavy").player =
-          p->GetComponent<engine::FpsPlayer>();
+      support::Require(view.GetComponent<TouchScriptNavy>(), "LookView has no TouchScriptNavy")
+          .player = p->GetComponent<engine::FpsPlayer>();
       if (rows)
         support::Require(view.GetComponent<SmoothMouseLook>(), "LookView has no SmoothMouseLook")
             .constraint = *rows;

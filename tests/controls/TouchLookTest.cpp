@@ -3,13 +3,13 @@
 #include <cmath>
 #include <functional>
 
+#include "controls/ControlsRig.h"
 #include "controls/OrvFPSTouchesHandler.h"
 #include "controls/SmoothMouseLook.h"
 #include "controls/TouchScriptNavy.h"
 #include "engine/input/Input.h"
 #include "state/GameConstants.h"
 #include "state/LevelSelectionTable.h"
-#include "controls/ControlsRig.h"
 
 namespace {
 

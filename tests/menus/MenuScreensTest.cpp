@@ -139,7 +139,8 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
     m.Open();
     m.Tap(std::string(kMain) + "PlayButton");
     auto& level = m.Get<LevelSelection>("Menu/LevelSelection");
-    const engine::Transform& strip = m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform();
+    const engine::Transform& strip =
+        m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform();
     if (c.x == kEnd)
       EXPECT_NEAR(strip.position().x, Scroller::kMinX, 1e-4f);
     else

@@ -101,11 +101,11 @@ TEST(PrefKeysTest, AWonMissionWritesCashUnlocksAndSavesInOrder) {
   };
   const int last = LevelSelectionTable::kMissionCount;
   const Case cases[] = {
-      {-1, 1, 2, 2},                          // fresh installation
-      {5, 3, 5, 5},                           // replaying an earlier mission
-      {5, 5, 6, 6},                           // the newest mission
-      {last - 1, last - 1, last, last},       // the last mission opens
-      {last, last, last, -1},                 // all open: only cash is written
+      {-1, 1, 2, 2},                     // fresh installation
+      {5, 3, 5, 5},                      // replaying an earlier mission
+      {5, 5, 6, 6},                      // the newest mission
+      {last - 1, last - 1, last, last},  // the last mission opens
+      {last, last, last, -1},            // all open: only cash is written
   };
   for (const Case& c : cases) {
     support::Harness h;

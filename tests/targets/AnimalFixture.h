@@ -17,9 +17,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "hunt/FPS.h"
-#include "support/Harness.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
+#include "support/Harness.h"
 #include "targets/DeerAnimationScript.h"
 #include "targets/Enemy.h"
 #include "targets/PlayAnim.h"
@@ -127,14 +127,17 @@ inline Enemy* AddAnimal(engine::Scene& s, const AnimalOptions& o = {}) {
 }
 
 inline engine::GameObject& ModelOf(Enemy& e) {
-  return support::Require(e.transform().GetChild(0), e.gameObject().name + " has no model").gameObject();
+  return support::Require(e.transform().GetChild(0), e.gameObject().name + " has no model")
+      .gameObject();
 }
 inline engine::Animation& AnimOf(Enemy& e) {
-  return support::Require(ModelOf(e).GetComponent<engine::Animation>(), "the model has no Animation");
+  return support::Require(ModelOf(e).GetComponent<engine::Animation>(),
+                          "the model has no Animation");
 }
 inline engine::MeshRenderer& SkinOf(Enemy& e) {
   engine::GameObject& skin =
-      support::Require(ModelOf(e).transform().Find("RedDeer"), "the model has no RedDeer").gameObject();
+      support::Require(ModelOf(e).transform().Find("RedDeer"), "the model has no RedDeer")
+          .gameObject();
   return support::Require(skin.GetComponent<engine::MeshRenderer>(), "RedDeer has no MeshRenderer");
 }
 
