@@ -3,8 +3,8 @@
 #
 # Units: the menus are laid out in design pixels of a 960 x 640 frame centred on the origin,
 # y up; one world unit is 1000 design pixels (the camera shows 0.64 units of height). The level
-# strip's scroll range and positions are world units fixed by the code, which is why the unit
-# is this small.
+# strip's scroll range and positions are world units that the game's code shares with this
+# scene (missions.strip_geometry writes them for both), which is why the unit is this small.
 import json, os, pathlib, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rifles import RIFLES, ZOOM, SPECS, PRICE, KILL_POWER
