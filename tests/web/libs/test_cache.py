@@ -3,6 +3,7 @@
 built once when two calls race. The libraries themselves are replaced by a quick fake build
 (the real one takes minutes; tests/web/libs/check runs that)."""
 
+import fcntl
 import importlib.machinery
 import importlib.util
 import io
@@ -155,6 +156,17 @@ class CacheTest(unittest.TestCase):
         rc, out, _ = self.run_once()
         self.assertEqual(rc, 0)
         self.assertIsNone(web_libs.damage(Path(out[-1])))
+
+    def test_abandoned_build_folders_are_removed_unless_live(self):
+        _, out, _ = self.run_once()
+        key = Path(out[-1]).name
+        root = self.root()
+        for name in [f".build-{key}-own", ".build-0123456789abcdef-gone", ".build-fedcba9876543210-live"]:
+            (root / name / "work").mkdir(parents=True)
+        with open(root / "fedcba9876543210.lock", "w") as live:
+            fcntl.flock(live, fcntl.LOCK_EX)
+            rc, _, _ = self.run_once()
+        self.assertEqual((rc, self.leftovers()), (0, [".build-fedcba9876543210-live"]))
 
 
 if __name__ == "__main__":
