@@ -514,18 +514,25 @@ def dialogs_canvas():
     # The Controls section: aim, accessibility and the frame rate, on a panel of its own.
     ui_button("ControlsButton", "CONTROLS", P("ControlsSettings"), "ControlsSettingsPanel.Open", (180, 70), (0, -140)),
     ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (180, 70), (195, -140), "Images/UI/ButtonRed")])
-  pages = [("FacebookButton", "FACEBOOK", "facebookButtonClicked"), ("TwitterButton", "TWITTER", "twitterButtonClicked"),
-           ("GPlusButton", "GOOGLE+", "gPlusButtonClicked"), ("YoutubeButton", "YOUTUBE", "youtubeButtonClicked")]
+  # The page buttons show the labels the publisher gives the pages in config/pages.json (the
+  # about dialog reads them again at run time, so an edited file needs no new scene).
+  pages_file = json.loads((ROOT.parent / 'config' / 'pages.json').read_text())
+  names = lambda key: pages_file[key]['label']
+  pages = [("FacebookButton", names('facebook'), "facebookButtonClicked"), ("TwitterButton", names('twitter'), "twitterButtonClicked"),
+           ("NewsButton", names('news'), "gPlusButtonClicked"), ("YoutubeButton", names('youtube'), "youtubeButtonClicked")]
+  promos = [p['label'] for p in pages_file['promotions']]
+  buttons = [n for n, _, _ in pages] + ["MoreButton"] + [f"Promotion{i + 1}" for i in range(5)] + ["PrivacyButton"]
   about = ui("About", [stretch(), {"type": "aboutUsScript", "mainMenuData": MAIN + "/Buttons", "scoreHUDData": MAIN + "/ScoreHUD",
-                                    "audio_button": P("ButtonSound")}], ui_panel((760, 440), "ABOUT"), active=False)
+                                    "audio_button": P("ButtonSound"), "pageLabels": [f"{A}/Panel/{b}/Label" for b in buttons]}],
+             ui_panel((760, 440), "ABOUT"), active=False)
   body = about["children"][1]["children"]
   body.append(ui("Blurb", [at((680, 40), (0, 118)), label("Twenty-five hunts across the savanna, five rifles, one steady hand.", 22, CREAM, bold=False, outline=False)]))
   body += [ui_button(n, t, A, "aboutUsScript." + op, (160, 60), (-255 + i * 170, 70), text_size=22) for i, (n, t, op) in enumerate(pages)]
-  body.append(ui("MoreLabel", [at((680, 30), (0, 10)), label("MORE FROM US", 22, "#8a6a2c", outline=False)]))
-  body += [ui_button(f"Promotion{i + 1}", f"GAME {i + 1}", A, f"aboutUsScript.promotionButton{i + 1}Clicked", (120, 56), (-270 + i * 135, -40),
-                     text_size=20) for i in range(5)]
-  body += [ui_button("MoreButton", "ALL OUR GAMES", A, "aboutUsScript.moreButtonClicked", (250, 60), (-200, -130), text_size=22),
-           ui_button("PrivacyButton", "PRIVACY POLICY", A, "aboutUsScript.PrivacyPolicy", (250, 60), (70, -130), text_size=22),
+  body.append(ui("MoreLabel", [at((680, 30), (0, 10)), label("MORE TALLGRASS HUNTS", 22, "#8a6a2c", outline=False)]))
+  body += [ui_button(f"Promotion{i + 1}", promos[i], A, f"aboutUsScript.promotionButton{i + 1}Clicked", (130, 56), (-276 + i * 138, -40),
+                     text_size=19) for i in range(5)]
+  body += [ui_button("MoreButton", names('more'), A, "aboutUsScript.moreButtonClicked", (250, 60), (-200, -130), text_size=22),
+           ui_button("PrivacyButton", names('privacyPolicy'), A, "aboutUsScript.PrivacyPolicy", (250, 60), (70, -130), text_size=22),
            ui_button("CloseButton", "CLOSE", A, "aboutUsScript.crossButtonClicked", (140, 60), (280, -130), "Images/UI/ButtonRed", 22)]
   return ui("Dialogs", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 10}], [settings, about])
 
