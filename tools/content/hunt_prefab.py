@@ -271,9 +271,19 @@ hunt = {"objects": [obj(H, [], [
 # ---------------------------------------------------------------- the slow-motion bullet
 # Child 1 is the camera and child 2 the trail; the visible meshes are children of the root
 # themselves, so that the strike, which removes every child carrying a mesh renderer, hides them.
+# A rifle cartridge's bullet end: a brass case 12 mm across and 56 mm long, the rim at its base and
+# a pointed copper tip ahead of it. The tip and rim ride on the case (sized in its units), so
+# that the whole bullet is one child: the strike removes it at once, and the replay copies it
+# whole.
+CASE_D, CASE_L, TIP_L = 0.012, 0.056, 0.022
+case = mesh("Case", "cylinder", "#c8a04a", (0, 0, -0.012), (CASE_D, CASE_L / 2, CASE_D), rot=(90,0,0), layer=0)
+case["children"] = [
+  mesh("Tip", "cone", "#b8703c", (0, 1 + TIP_L / CASE_L, 0), (0.94, TIP_L / (CASE_L / 2), 0.94), layer=0),
+  mesh("Rim", "cylinder", "#a8843a", (0, -0.97, 0), (1.08, 0.05, 1.08), layer=0),
+]
 bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGravity": False, "isKinematic": False},
                                      {"type": "Bullet"}], [
-  mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
+  case,
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
      obj("HeadshotText", [{"type": "TextMesh", "text": "TARGET DOWN!", "characterSize": 0.5, "color": [1, 1, 1, 0],
@@ -283,7 +293,6 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
                  "startLifetime": 0.8, "startSpeed": 0.02, "spread": 5, "startSize": 0.025,
                  "startColor": [0.85, 0.85, 0.85, 0.35], "colorOverLife": [[1,1,1,0.5],[1,1,1,0]], "texture": "Images/Nature/Smoke"}],
       active=False),
-  mesh("Tip", "cone", "#d08a4a", (0, 0, 0.018), (0.011, 0.016, 0.011), rot=(90,0,0), layer=0, lit=False),
 ])]}
 
 blood = {"objects": [obj("impactBlood", [], [
