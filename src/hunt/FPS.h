@@ -128,7 +128,7 @@ class FPS : public engine::Component {
   static FPS* Find();
   // The objective a camp shows for a mission's row: its kills of its kind, made on poachers.
   static std::string PoacherObjective(int row);
-  static constexpr const char* kKilledByRifleFire = "Shot down by the poachers' rifle fire";
+  static constexpr const char* kKilledByRifleFire = "Shot down by rifle fire";
 
  private:
   void ShowObjectiveScreen();
