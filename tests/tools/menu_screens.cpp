@@ -1,5 +1,5 @@
 // Screenshots of the menu screens in a real window (run under Xvfb), for looking at them:
-//   menu_screens SCENE OUT.png [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
+//   menu_screens SCENE OUT.png [size:WxH] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
 // SCENE is "Loading" or "MainMenu"; key=value pairs are written to a fresh store first (ints,
 // or floats with a dot); the steps run in order, then a second passes and the picture is taken.
 // The first-run movie is skipped unless "movie" is among the steps.
@@ -50,12 +50,15 @@ int main(int argc, char** argv) {
   o.scene = argv[1];
   o.dataDir = data;
   o.screenshot = argv[2];
+  for (int i = 3; i < argc; ++i)
+    if (std::sscanf(argv[i], "size:%dx%d", &o.width, &o.height) == 2) o.sizeGiven = true;
   engine::Application app(std::move(o));
   if (!app.SetUpPlatform()) return 1;
   std::vector<std::string> steps;
   GameConstants::isFirstTime = false;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a.rfind("size:", 0) == 0) continue;
     if (a == "movie") {
       GameConstants::isFirstTime = true;
       continue;

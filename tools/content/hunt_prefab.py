@@ -94,8 +94,12 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
      obj("Magazine", [fixed((1,0),(120,44),(-172,264),(1,0)), text("5/5", 30, "#fff4d6", align="MiddleRight", bold=True, outline=True)]),
   ], active=False),
   {"prefab": "Controls/ZoomSlider", "name": "ZoomSlider",
-   "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "anchoredPosition": [28, -30]}}},
-                 "Lever": {"components": {"Image": {"sprite": "Images/UI/SliderTrack", "color": "#ffffffe0", "imageType": "Sliced", "border": [24, 24, 24, 24]}}},
+   # As tall as the screen lets it be: 480 on a 720-unit canvas, shorter on a short screen so
+   # that its label stays under the clock.
+   "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                                                       "sizeDelta": [140, -240], "anchoredPosition": [28, -30]}}},
+                 "Lever": {"components": {"RectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [22, -80]},
+                                          "Image": {"sprite": "Images/UI/SliderTrack", "color": "#ffffffe0", "imageType": "Sliced", "border": [24, 24, 24, 24]}}},
                  "Lever/Handle": {"components": {"Image": {"sprite": "Images/UI/SliderHandle", "color": "#ffffff", "preserveAspect": True}}}}},
   obj("HeadShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("HEADSHOT!", 64, "#ffcf3f", bold=True, outline=True)], active=False),
   obj("BodyShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("BODY SHOT", 56, "#ffffff", bold=True, outline=True)], active=False),
