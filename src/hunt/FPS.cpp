@@ -116,10 +116,11 @@ bool IsArmed(const GameObject& root) {
 
 std::string FPS::PoacherObjective(int row) {
   using T = LevelSelectionTable;
-  const std::string n = std::to_string(T::KillsRequired(row));
-  if (T::headshotRowKill[row] > 0) return "Stop " + n + " poachers with headshots in a row";
-  if (T::headshotKill[row] > 0) return "Stop " + n + " poachers with headshots";
-  return "Stop " + n + " poachers";
+  const int n = T::KillsRequired(row);
+  const std::string stop = "Stop " + std::to_string(n) + (n == 1 ? " poacher" : " poachers");
+  if (T::headshotRowKill[row] > 0) return stop + " with headshots in a row";
+  if (T::headshotKill[row] > 0) return stop + (n == 1 ? " with a headshot" : " with headshots");
+  return stop;
 }
 
 FPS* FPS::Find() {

@@ -154,6 +154,7 @@ TEST(OutpostHuntTest, TheCampsObjectiveIsPoachersAndADeerShotThereDoesNotCount) 
   EXPECT_EQ(c.p.TextOf("Hunt/Dialogs/GameOverDialog/Panel/CompleteStuff/Objective"),
             "Stop 3 poachers");
   EXPECT_EQ(FPS::PoacherObjective(24), "Stop 8 poachers with headshots in a row");
+  EXPECT_EQ(FPS::PoacherObjective(0), "Stop 1 poacher");
   Enemy* deer = nullptr;
   ASSERT_TRUE(c.h.StepUntil(
       [&] {
