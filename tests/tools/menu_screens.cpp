@@ -1,5 +1,5 @@
 // Screenshots of the menu screens in a real window (run under Xvfb), for looking at them:
-//   menu_screens SCENE OUT.png [size:WxH] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
+//   menu_screens SCENE OUT.png [size:WxH] [noads] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
 // SCENE is "Loading" or "MainMenu"; key=value pairs are written to a fresh store first (ints,
 // or floats with a dot); the steps run in order, then a second passes and the picture is taken.
 // The first-run movie is skipped unless "movie" is among the steps.
@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/io/Store.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
 #include "menus/MenuAutoPlayer.h"
 #include "state/GameConstants.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("size:", 0) == 0) continue;
+    if (a == "noads") {  // the pause's interstitial would cover the dialog
+      engine::AdService::SetShowAds(false);
+      continue;
+    }
     if (a == "movie") {
       GameConstants::isFirstTime = true;
       continue;

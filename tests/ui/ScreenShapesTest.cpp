@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "hunt/FPS.h"
 #include "menus/MenuRig.h"
 #include "menus/MissionLaunch.h"
 #include "support/Harness.h"
@@ -196,7 +197,7 @@ TEST(ScreenShapes, MenuPanelsDialogsAndTheStoreFitEveryShapeAndFollowAResize) {
   }
 }
 
-// The hunt's display in play and paused, with the frame-time overlay up over all of it.
+// The hunt's objective card, its display in play, the pause and the results, with the frame-time overlay up over all of it.
 TEST(ScreenShapes, TheHuntsDisplayAndTheFrameTimeOverlayFitEveryShape) {
   support::Harness h;
   engine::AdService::SetShowAds(false);
@@ -205,6 +206,10 @@ TEST(ScreenShapes, TheHuntsDisplayAndTheFrameTimeOverlayFitEveryShape) {
   h.LoadScene("Level1");
   h.Step(2);
   support::Player p(h);
+  for (const Shape& s : kShapes) {
+    Resize(h, s);
+    ExpectLaidOut(h, "objective card", {"Hunt/Dialogs/ObjectiveDialog", "FrameTimeOverlay"});
+  }
   p.Click("Hunt/Dialogs/ObjectiveDialog/Panel/BeginButton");
   h.Step(30);
   for (const Shape& s : kShapes) {
@@ -215,6 +220,12 @@ TEST(ScreenShapes, TheHuntsDisplayAndTheFrameTimeOverlayFitEveryShape) {
   for (const Shape& s : kShapes) {
     Resize(h, s);
     ExpectLaidOut(h, "pause", {"Hunt/Dialogs/PauseDialog", "FrameTimeOverlay"});
+  }
+  FPS::Find()->MissionFailed();
+  h.Step(30);
+  for (const Shape& s : kShapes) {
+    Resize(h, s);
+    ExpectLaidOut(h, "results", {"Hunt/Dialogs/GameOverDialog", "FrameTimeOverlay"});
   }
   engine::AdService::SetShowAds(true);
 }
