@@ -1,5 +1,5 @@
 // Screenshots of the menu screens in a real window (run under Xvfb), for looking at them:
-//   menu_screens SCENE OUT.png [size:WxH] [noads] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
+//   menu_screens SCENE OUT.png [size:WxH] [noads] [autoplay] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
 // SCENE is "Loading" or "MainMenu"; key=value pairs are written to a fresh store first (ints,
 // or floats with a dot); the steps run in order, then a second passes and the picture is taken.
 // The first-run movie is skipped unless "movie" is among the steps.
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/io/Store.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
+#include "hunt/AutoPlayer.h"
 #include "menus/MenuAutoPlayer.h"
 #include "state/GameConstants.h"
 
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
     if (a.rfind("size:", 0) == 0) continue;
+    if (a == "autoplay") {  // the automatic hunter plays the loaded mission (a frame-stepped still)
+      app.runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
+      continue;
+    }
     if (a == "noads") {  // the pause's interstitial would cover the dialog
       engine::AdService::SetShowAds(false);
       continue;
