@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/fps/FpsPlayer.h"
+#include "engine/fps/Weapon.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -254,10 +255,10 @@ bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
   engine::Camera* cam = engine::Camera::main();
   const engine::Vec3 eye = cam->transform().position();
   const engine::Vec3 forward = cam->transform().forward();
+  // The rifle's own ray, as the crosshair casts it.
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(eye, forward, 3000, engine::Physics::kAllLayers, hit,
-                                engine::QueryTriggers::Ignore))
-    return false;
+  const auto* rifle = fps.GetComponent<engine::Weapon>();
+  if (!rifle || !rifle->Aim(hit)) return false;
   engine::GameObject* struck = hit.gameObject();
   if (!struck || !struck->CompareTag("DeerCollider")) return false;
   auto* animal = struck->transform().root()->gameObject().GetComponent<Enemy>();

@@ -331,6 +331,9 @@ void FPS::ResumeGameButton_OnClick(GameObject*) {
 }
 
 void FPS::RestartButton_OnClick(GameObject*) {
+  // Reset clears the pause below, so a hand-over or delayed failure due in this very frame
+  // would otherwise judge the hunt while the scene is being left.
+  huntEnd_ = HuntEnd::Left;
   PlayButtonClick();
   Show(LoadingBackground, true);
   GameConstants::Reset();
@@ -338,6 +341,7 @@ void FPS::RestartButton_OnClick(GameObject*) {
 }
 
 void FPS::HomeButton_OnClick(GameObject*) {
+  huntEnd_ = HuntEnd::Left;  // as for a restart
   Show(LoadingBackground, true);
   if (gameOverDialog) gameOverDialog->gameObject().SetActive(false);
   if (gamePauseDialog) gamePauseDialog->gameObject().SetActive(false);
@@ -603,6 +607,7 @@ engine::Routine FPS::ShowMissionFailed() {
   HuntSeconds wait(2);
   do co_await engine::NextFrame{};
   while (!wait.Over());
+  if (left()) co_return;
   GameConstants::isGameOver = true;
   MissionFailed();
 }
@@ -668,7 +673,7 @@ void FPS::MissionSuccessfull() {
 
 void FPS::MissionFailed() {
   // A loss runs once, and never over a win that the final kill has already decided.
-  if (huntEnd_ == HuntEnd::Winning || huntEnd_ == HuntEnd::Over) return;
+  if (huntEnd_ == HuntEnd::Winning || huntEnd_ == HuntEnd::Over || left()) return;
   huntEnd_ = HuntEnd::Over;
   ClosePauseForResults();
   Show(headShot, false);

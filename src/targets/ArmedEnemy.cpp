@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/io/Store.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -252,10 +251,7 @@ template <class Self>
 void ArmedEnemy<Self>::HitMe() {
   if (isHit) return;
   isHit = true;
-  GameConstants::totalKills += 1;
-  engine::Prefs::SetInt("TotalKills", GameConstants::totalKills);
-  engine::Prefs::Save();
-  if (FPS* p = player.get()) p->SetTotalKills(GameConstants::totalKills);
+  CountKill(player.get());
   Collapse();
 }
 

@@ -2,6 +2,7 @@
 // what a damaged save does to them, through taps and drags.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "MenuRig.h"
@@ -73,6 +74,71 @@ TEST(MainMenuTest, TheBackKeyWaitsOnlyWhileTheSettingsOrAboutDialogIsUp) {
   m.h.Step(1);
   EXPECT_TRUE(m.Shown("Menu/ExitDialog"));
   EXPECT_EQ(Exits(engine::AdService::Instance()), 1);
+}
+
+// Nothing the player does while an interstitial holds the game reaches the menu when it closes:
+// the back key that closes it (which would offer to quit and show a second ad), a tap under it,
+// a finger that went down as it opened and lifts after it, a key held across its end.
+TEST(MainMenuTest, InputMadeUnderAnAdNeverReachesTheMenu) {
+  using Ads = engine::AdService;
+  const std::string slot = std::string(kMain) + "MissionSlot2";  // locked: it opens a dialog
+  auto openAd = [](menus::MenuRig& m) {
+    Ads::Instance().ShowInterstitial(0);
+    m.h.Step(1);
+    ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::Interstitial);
+  };
+  auto waitItOut = [](menus::MenuRig& m) {
+    m.h.StepSeconds(Ads::kInterstitialSeconds + 0.5);
+    ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::None);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(menus::MenuRig&)> play;
+  };
+  const Case cases[] = {
+      {"the back key closes it",
+       [&](menus::MenuRig& m) {
+         openAd(m);
+         m.h.StepSeconds(Ads::kCloseActiveSeconds + 0.1);
+         m.p.PressKey(engine::Key::Escape);
+       }},
+      {"a tap under it",
+       [&](menus::MenuRig& m) {
+         openAd(m);
+         m.p.Click(slot);
+         waitItOut(m);
+       }},
+      {"a finger down as it opens, lifted after it",
+       [&](menus::MenuRig& m) {
+         m.p.Press(slot);
+         openAd(m);
+         waitItOut(m);
+         m.p.Release(slot);
+       }},
+      {"the back key held across its end",
+       [&](menus::MenuRig& m) {
+         openAd(m);
+         m.p.KeyDown(engine::Key::Escape);
+         waitItOut(m);
+         m.p.KeyUp(engine::Key::Escape);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menus::MenuRig m;
+    Ads::SetShowAds(true);  // an ad that covers the game
+    m.Open();
+    c.play(m);
+    m.h.Step(3);
+    Ads& ads = Ads::Instance();
+    EXPECT_EQ(ads.overlay(), Ads::Overlay::None);
+    EXPECT_FALSE(m.Shown("Menu/ExitDialog"));
+    EXPECT_FALSE(m.Shown("Menu/LockedMissionDialog"));
+    EXPECT_EQ(Exits(ads), 1) << "no second ad";
+    // The menu answers what the player does after the ad.
+    m.Tap(slot);
+    EXPECT_TRUE(m.Shown("Menu/LockedMissionDialog"));
+  }
 }
 
 TEST(MainMenuTest, ALockedHuntingGroundShowsItsDialogAndHoldsTheButtons) {

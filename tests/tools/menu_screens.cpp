@@ -2,6 +2,7 @@
 //   menu_screens SCENE OUT.png [size:WxH] [noads] [autoplay] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
 // SCENE is "Loading" or "MainMenu"; key=value pairs are written to a fresh store first (ints,
 // or floats with a dot); the steps run in order, then a second passes and the picture is taken.
+// A tap names a control by its path or a screen point "X,Y" (pixels, origin bottom left).
 // The first-run movie is skipped unless "movie" is among the steps.
 #include <unistd.h>
 
@@ -97,7 +98,11 @@ int main(int argc, char** argv) {
       Frames(app, 1);
     } else if (s.rfind("tap:", 0) == 0) {
       engine::Vec2 at;
-      if (!PointOf(s.substr(4), at)) {
+      const std::string what = s.substr(4);
+      const auto comma = what.find(',');
+      if (comma != std::string::npos && what.find('/') == std::string::npos) {
+        at = {std::stof(what.substr(0, comma)), std::stof(what.substr(comma + 1))};
+      } else if (!PointOf(what, at)) {
         std::fprintf(stderr, "menu_screens: no control %s\n", s.substr(4).c_str());
         return 1;
       }
