@@ -152,10 +152,13 @@ def backdrop():
 
 # ------------------------------------------------------------------ the loading scene
 def loading_scene():
-  cam = camera("MainCamera", "MainCamera", 0, [UI, BACK], "solidColor")
+  # The picture has a camera of its own that fills any screen with it; the controls keep the
+  # main camera, as the tap control's touch rectangle is laid out for it.
+  backdrop = camera("BackdropCamera", None, 0, [BACK], "solidColor", fit={"type": "CameraFit", "frame": [1.3, 0.64], "contain": False})
+  cam = camera("MainCamera", "MainCamera", 1, [UI], "depthOnly")
   root = Node("Loading")
   root.add({"type": "LoadingScript"})
-  root.sprite("Picture", 'Images/Splash', (1300, 731), order=-100, z=0.3)
+  root.sprite("Picture", 'Images/Splash', (1300, 731), order=-100, z=0.3, layer=BACK)
   root.text("Title", "TALLGRASS", 118, (0, 170), color=GOLD, order=5)
   root.text("Tagline", "Twenty-five hunts wait in the long grass", 30, (0, 98), color=CREAM, order=5, bold=False)
   # The tap control: a sprite button whose touch rectangle is its picture in design pixels of
@@ -173,7 +176,7 @@ def loading_scene():
   root.child(tap)
   root.text("Hint", "Drag to look  \u00b7  zoom with the slider  \u00b7  fire when the crosshair turns red", 20, (0, -280),
             color='#e8dcc0', order=5, bold=False)
-  write("Loading", [cam, root.o])
+  write("Loading", [backdrop, cam, root.o])
 
 
 # ------------------------------------------------------------------ the menu scene
