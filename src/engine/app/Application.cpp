@@ -1,7 +1,13 @@
 #include "engine/app/Application.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "engine/app/BuildInfo.h"
@@ -35,6 +41,25 @@ std::filesystem::path DataFolder(const std::filesystem::path& given) {
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "tallgrass";
   return std::filesystem::current_path() / "tallgrass-data";
+}
+
+std::string LockDataFolder(const std::filesystem::path& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  const std::filesystem::path file = data / kDataFolderLockFile;
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK)
+      return "another game is running on the data folder " + data.string() +
+             " (one game per data folder)";
+    return "cannot lock " + file.string() + ": " + std::strerror(err);
+  }
+  // The descriptor stays open, unreferenced, until the process ends: the lock goes with it,
+  // also on a crash.
+  return {};
 }
 
 Application::Application(AppOptions options)
@@ -202,6 +227,10 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   o.ads = ads == "on";
   AdService::SetShowAds(o.ads);
   if (!DataPaths::Use(assets)) return 1;
+  if (const std::string busy = LockDataFolder(DataFolder(o.dataDir)); !busy.empty()) {
+    std::cerr << "tallgrass: " << busy << "\n";
+    return 1;
+  }
 
   if (extension.apply && !extension.apply(o)) return 2;
 
