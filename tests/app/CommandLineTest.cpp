@@ -161,7 +161,9 @@ TEST(CommandLineTest, ASaveThatFailsIsShownOnceAndTheRunExitsNonZero) {
   std::ofstream(blocker) << "a file where the data folder's parent should be";
   const Result r = RunGame("--headless --level 1 --autoplay --data-dir '" + (blocker / "data").string() + "'");
   EXPECT_EQ(r.code, 3) << r.output;
-  EXPECT_NE(r.output.find("Level1: won"), std::string::npos) << r.output;
+  // The win is not on disk, so it is not reported as one.
+  EXPECT_NE(r.output.find("Level1: not saved (Kill 1 Deer)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Level1: won"), std::string::npos) << r.output;
   std::size_t notices = 0;
   for (std::size_t at = r.output.find("toast: Progress cannot be saved"); at != std::string::npos;
        at = r.output.find("toast: Progress cannot be saved", at + 1))

@@ -7,7 +7,6 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "engine/app/BuildInfo.h"
@@ -46,16 +45,16 @@ std::filesystem::path DataFolder(const std::filesystem::path& given) {
 std::string LockDataFolder(const std::filesystem::path& data) {
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  const std::filesystem::path file = data / kDataFolderLockFile;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+  // A folder where no file can be made holds no save to fight over: the game runs, and its
+  // first save says that nothing can be kept.
+  const int fd = ::open((data / kDataFolderLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return {};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int err = errno;
+    const bool busy = errno == EWOULDBLOCK;
     ::close(fd);
-    if (err == EWOULDBLOCK)
-      return "another game is running on the data folder " + data.string() +
-             " (one game per data folder)";
-    return "cannot lock " + file.string() + ": " + std::strerror(err);
+    return busy ? "another game is running on the data folder " + data.string() +
+                      " (one game per data folder)"
+                : std::string();
   }
   // The descriptor stays open, unreferenced, until the process ends: the lock goes with it,
   // also on a crash.

@@ -45,7 +45,8 @@ struct AppOptions {
 std::filesystem::path DataFolder(const std::filesystem::path& given);
 // One game per data folder: two games on one store each report their own progress, and only
 // the last to save keeps it. Takes an advisory lock on kDataFolderLockFile in `data` for the
-// rest of the process's life; empty when taken, else one line saying why not.
+// rest of the process's life. One line when another process holds it, else empty (also when
+// the folder cannot be written: then there is no save to share).
 inline constexpr const char* kDataFolderLockFile = "tallgrass.lock";
 std::string LockDataFolder(const std::filesystem::path& data);
 
