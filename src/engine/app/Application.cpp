@@ -203,6 +203,31 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
       ->check(CLI::IsMember({"on", "off"}))
       ->capture_default_str();
+  // A number on the command line is plain decimal digits: the parser would also read 0x10 as
+  // 16, 010 as 8 and an empty value as 0. Flags take no value (the parser would read --headless=yes).
+  for (CLI::Option* opt : cli.get_options()) {
+    const std::string type = opt->get_type_name();  // "INT", or "INT:INT in [1 - 25]" with a range
+    if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0)
+      opt->check(CLI::Validator(
+          [](std::string& v) {
+            // No leading zero either: the parser reads 010 as octal 8.
+            const bool digits = !v.empty() && v.size() <= 9 && (v.size() == 1 || v[0] != '0') &&
+                                v.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string() : "\"" + Log::OneLine(v, 40) + "\" is not a plain decimal number";
+          },
+          "N"));
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    const auto eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string_view::npos) continue;
+    const CLI::Option* opt = cli.get_option_no_throw(std::string(arg.substr(0, eq)));
+    if (opt && opt->get_expected_max() == 0) {
+      std::cerr << "tallgrass: " << arg.substr(0, eq) << " takes no value (see --help)\n";
+      return 2;
+    }
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
