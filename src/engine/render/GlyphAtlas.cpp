@@ -17,8 +17,8 @@ GlyphAtlas& GlyphAtlas::Get() {
 }
 
 GlyphAtlas::GlyphAtlas() {
-  texture_ = Texture::FromPixels(kWidth, height_,
-                                 std::vector<std::uint8_t>(kWidth * height_ * 4, 0), "glyph atlas");
+  texture_ = Texture::FromCoverage(kWidth, height_,
+                                   std::vector<std::uint8_t>(kWidth * height_, 0), "glyph atlas");
   texture_->mipLevels = 2;
   box_ = BakeBox(kBakeSize * 0.55f, kBakeSize * 0.7f);
 }
@@ -34,10 +34,9 @@ void GlyphAtlas::Grow() {
   // where it is; only the texture coordinates shrink.
   const int old = height_;
   height_ *= 2;
-  std::vector<std::uint8_t> px(
-      static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_) * 4, 0);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_), 0);
   std::copy(texture_->pixels().begin(), texture_->pixels().end(), px.begin());
-  auto replacement = Texture::FromPixels(kWidth, height_, std::move(px), "glyph atlas");
+  auto replacement = Texture::FromCoverage(kWidth, height_, std::move(px), "glyph atlas");
   replacement->mipLevels = texture_->mipLevels;
   retired_.push_back(std::move(texture_));
   texture_ = std::move(replacement);
@@ -80,9 +79,7 @@ GlyphAtlas::Glyph GlyphAtlas::BakeBox(float w, float h) {
   for (int r = 0; r < ih; ++r)
     for (int c = 0; c < iw; ++c) {
       const bool edge = r < t || r >= ih - t || c < t || c >= iw - t;
-      std::uint8_t* p = &px[static_cast<std::size_t>(((y + r) * kWidth + x + c) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = edge ? 255 : 0;
+      px[static_cast<std::size_t>((y + r) * kWidth + x + c)] = edge ? 255 : 0;
     }
   g.blank = false;
   g.uv = UV(x, y, iw, ih);
@@ -105,11 +102,8 @@ GlyphAtlas::Glyph GlyphAtlas::Bake(std::uint32_t cp, const Font& font) {
   auto& px = texture_->EditPixels();
   // The bitmap's rows run top first; the atlas keeps rows bottom-up like every texture here.
   for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      std::uint8_t* p = &px[static_cast<std::size_t>(((ay + h - 1 - r) * kWidth + ax + c) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = bitmap.coverage[static_cast<std::size_t>(r * w + c)];
-    }
+    std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(r * w), w,
+                px.begin() + static_cast<std::ptrdiff_t>((ay + h - 1 - r) * kWidth + ax));
   g.blank = false;
   g.uv = UV(ax, ay, w, h);
   g.quad = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top - h),

@@ -12,7 +12,8 @@ namespace engine {
 
 class Font;
 
-// Glyphs of the game's faces rasterised once into one texture (white, coverage in alpha), so
+// Glyphs of the game's faces rasterised once into one texture of coverage (one byte a pixel; the
+// shader draws it as white with that alpha, tinted by the text's colour), so
 // every text of a frame can be drawn in a few batches. A glyph joins on first use; the texture
 // starts small (start-up uploads little) and grows taller when it fills. A missing font, or a
 // code point the face lacks, gives a box.
