@@ -23,6 +23,12 @@ GlyphAtlas::GlyphAtlas() {
   box_ = BakeBox(kBakeSize * 0.55f, kBakeSize * 0.7f);
 }
 
+std::size_t GlyphAtlas::bytes() const {
+  std::size_t n = texture_->pixels().size();
+  for (const auto& t : retired_) n += t->pixels().size();
+  return n;
+}
+
 Rect2 GlyphAtlas::UV(int x, int y, int w, int h) const {
   const auto fw = static_cast<float>(kWidth), fh = static_cast<float>(height_);
   return {static_cast<float>(x) / fw, static_cast<float>(y) / fh, static_cast<float>(w) / fw,

@@ -34,6 +34,9 @@ class GlyphAtlas {
 
   const Glyph& Find(std::uint32_t codepoint, bool bold);
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Bytes of its images on the CPU, the outgrown ones it keeps included; the GPU holds as much
+  // again and a quarter more for the mip level.
+  std::size_t bytes() const;
 
  private:
   GlyphAtlas();
