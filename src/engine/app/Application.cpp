@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "app/Application.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,18 +9,19 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/app/BuildInfo.h"
-#include "engine/app/DataPaths.h"
-#include "engine/app/Platform.h"
-#include "engine/app/RunLimits.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/io/Resources.h"
-#include "engine/io/SceneLoader.h"
-#include "engine/io/Store.h"
-#include "engine/services/AdService.h"
-#include "engine/services/PlatformHelper.h"
+#include "app/BuildInfo.h"
+#include "app/DataPaths.h"
+#include "app/Platform.h"
+#include "app/RunLimits.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "io/Resources.h"
+#include "io/SceneLoader.h"
+#include "io/Store.h"
+#include "services/AdService.h"
+#include "services/AppInfo.h"
+#include "services/PlatformHelper.h"
 
 
 namespace engine {
@@ -36,10 +37,10 @@ void Application::SetPlatformSetup(PlatformSetup setup) { Setup() = std::move(se
 std::filesystem::path DataFolder(const std::filesystem::path& given) {
   if (!given.empty()) return given;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "tallgrass";
+    return std::filesystem::path(xdg) / AppInfo::Identity().fileName;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "tallgrass";
-  return std::filesystem::current_path() / "tallgrass-data";
+    return std::filesystem::path(home) / ".local" / "share" / AppInfo::Identity().fileName;
+  return std::filesystem::current_path() / (AppInfo::Identity().fileName + "-data");
 }
 
 std::string LockDataFolder(const std::filesystem::path& data) {
@@ -47,7 +48,8 @@ std::string LockDataFolder(const std::filesystem::path& data) {
   std::filesystem::create_directories(data, ec);
   // A folder where no file can be made holds no save to fight over: the game runs, and its
   // first save says that nothing can be kept.
-  const int fd = ::open((data / kDataFolderLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const std::filesystem::path file = data / (AppInfo::Identity().fileName + ".lock");
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return {};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const bool busy = errno == EWOULDBLOCK;
@@ -66,7 +68,7 @@ Application::Application(AppOptions options)
   const std::filesystem::path data = DataFolder(options_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  Log::OpenFile(data / "tallgrass.log");
+  Log::OpenFile(data / (AppInfo::Identity().fileName + ".log"));
   if (Resources::Roots().empty()) DataPaths::Use({});
   Time::Reset();
   Random::Seed(options_.seed);
@@ -168,7 +170,8 @@ int Application::Run() {
 
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
-  CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
+  const AppIdentity& me = AppInfo::Identity();
+  CLI::App cli{me.summary.empty() ? me.productName : me.productName + ": " + me.summary, me.fileName};
   cli.set_version_flag("--version", BuildInfo::VersionLine());
   std::string frames, seconds;
   std::string dataDir;
@@ -197,7 +200,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
           ->check(CLI::Range(0, FrameCap::kMaxFps));
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
   std::string assets;
-  cli.add_option("--assets", assets, "the game's data folder (default: ../share/tallgrass from the executable)");
+  cli.add_option("--assets", assets, "the game's data folder (default: ../share/" + me.fileName + " from the executable)");
   if (extension.define) extension.define(cli);
   std::string ads = "on";
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
@@ -224,7 +227,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     if (arg.rfind("--", 0) != 0 || eq == std::string_view::npos) continue;
     const CLI::Option* opt = cli.get_option_no_throw(std::string(arg.substr(0, eq)));
     if (opt && opt->get_expected_max() == 0) {
-      std::cerr << "tallgrass: " << arg.substr(0, eq) << " takes no value (see --help)\n";
+      std::cerr << me.fileName << ": " << arg.substr(0, eq) << " takes no value (see --help)\n";
       return 2;
     }
   }
@@ -238,7 +241,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // One short line, whatever was typed.
-    std::cerr << "tallgrass: " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
+    std::cerr << me.fileName << ": " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
     return 2;
   }
   if (*framesOpt) o.frames = ParseFrameLimit(frames);
@@ -252,7 +255,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AdService::SetShowAds(o.ads);
   if (!DataPaths::Use(assets)) return 1;
   if (const std::string busy = LockDataFolder(DataFolder(o.dataDir)); !busy.empty()) {
-    std::cerr << "tallgrass: " << busy << "\n";
+    std::cerr << me.fileName << ": " << busy << "\n";
     return 1;
   }
 

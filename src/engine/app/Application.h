@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/FrameCap.h"
-#include "engine/core/Runtime.h"
+#include "app/FrameCap.h"
+#include "core/Runtime.h"
 
 namespace CLI {
 class App;
@@ -44,10 +44,9 @@ struct AppOptions {
 // ~/.local/share/tallgrass.
 std::filesystem::path DataFolder(const std::filesystem::path& given);
 // One game per data folder: two games on one store each report their own progress, and only
-// the last to save keeps it. Takes an advisory lock on kDataFolderLockFile in `data` for the
+// the last to save keeps it. Takes an advisory lock on <name>.lock in `data` for the
 // rest of the process's life. One line when another process holds it, else empty (also when
 // the folder cannot be written: then there is no save to share).
-inline constexpr const char* kDataFolderLockFile = "tallgrass.lock";
 std::string LockDataFolder(const std::filesystem::path& data);
 
 // Owns the running game: the runtime with its systems and the store, and the frame loop.

@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "render/Font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -10,7 +10,7 @@
 #include <cmath>
 #include <fstream>
 
-#include "engine/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/render/GlyphAtlas.h"
+#include "render/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/render/Font.h"
+#include "core/Log.h"
+#include "render/Font.h"
 
 namespace engine {
 namespace {
