@@ -129,8 +129,8 @@ BENCHMARK(BM_InputFrame);
 
 // Memory of the glyph atlas once the game's characters have been drawn in both weights at the
 // sizes its screens use, from the store's figure labels (17 px) to the house ad's title (84 px
-// at 1080 lines: 126 px). Counters: the atlas's size, bytes a pixel, and KiB on the CPU and
-// (with the mip level) on the GPU.
+// at 1080 lines: 126 px). Counters: the atlas's size, bytes a pixel, and KiB on the CPU (at the
+// growth's peak and after the frame) and, with the mip level, on the GPU after the frame.
 void BM_GlyphAtlasMemory(benchmark::State& state) {
   std::string text;
   for (char c = ' '; c <= '~'; ++c) text += c;
@@ -142,7 +142,11 @@ void BM_GlyphAtlasMemory(benchmark::State& state) {
         style.size = size;
         benchmark::DoNotOptimize(engine::LayoutText(text, {0, 0, 100000, 200}, style));
       }
-  const engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  // Within the frame that grew it, the outgrown images are still held; once drawn, only the
+  // current one is.
+  state.counters["peak_cpu_KiB"] = static_cast<double>(atlas.bytes()) / 1024;
+  atlas.ReleaseOutgrown();
   const double cpu = static_cast<double>(atlas.bytes());
   state.counters["width"] = atlas.texture()->width();
   state.counters["height"] = atlas.texture()->height();

@@ -37,6 +37,8 @@ class GlyphAtlas {
   // Bytes of its images on the CPU, the outgrown ones it keeps included; the GPU holds as much
   // again and a quarter more for the mip level.
   std::size_t bytes() const;
+  // Lets go of the outgrown images, once no quad of the frame drawn points at them.
+  void ReleaseOutgrown() { retired_.clear(); }
 
  private:
   GlyphAtlas();
@@ -48,7 +50,8 @@ class GlyphAtlas {
   int height_ = 128;
 
   std::shared_ptr<Texture> texture_;
-  // Outgrown images stay alive: quads laid out earlier in a frame still point at them.
+  // Outgrown images stay alive until the frame is drawn: quads laid out earlier in it still
+  // point at them.
   std::vector<std::shared_ptr<Texture>> retired_;
   std::map<std::uint64_t, Glyph> glyphs_;
   Glyph box_;

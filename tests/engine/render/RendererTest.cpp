@@ -370,6 +370,11 @@ TEST(GlyphAtlas, QuadsOfATextFollowTheAtlasGrowingDuringItsLayout) {
     ++k;
   }
   EXPECT_EQ(k, quads.size());
+  // The images it outgrew are let go once the frame is drawn.
+  EXPECT_GT(atlas.bytes(), atlas.texture()->pixels().size());
+  h.BuildScene("Empty", [](engine::Scene&) {});
+  h.Step();
+  EXPECT_EQ(atlas.bytes(), atlas.texture()->pixels().size());
 }
 
 }  // namespace
