@@ -78,7 +78,7 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
                           "--width 1e300", "--seed -1", "--level 0x10", "--level 010",
                           "--level ' 5'", "--level +5", "--seed ''", "--seed 0x1F", "--fps-cap ''",
                           "--width 0x400", "--headless=yes", "--headless=true", "--show-fps=1",
-                          "--campaign", "--campaign --level 2", "--ads yes"}) {
+                          "--campaign", "--campaign --level 2", "--ads yes", "--seed 4294967296"}) {
     const Result r = RunGame(std::string("--headless ") + bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_EQ(r.output.rfind("tallgrass:", 0), 0u) << bad << ": " << r.output;
@@ -89,7 +89,7 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
   }
   // Plain decimals and the documented words are taken as they read.
   support::TempDir data;
-  const Result good = RunGame("--headless --level 10 --seed 0 --fps-cap 0 --ads off --frames 1 --data-dir '" +
+  const Result good = RunGame("--headless --level 10 --seed 4000000000 --fps-cap 0 --ads off --frames 1 --data-dir '" +
                               data.path().string() + "'");
   EXPECT_EQ(good.code, 0) << good.output;
   EXPECT_NE(good.output.find("SmoothMouseLook mission 10"), std::string::npos) << good.output;

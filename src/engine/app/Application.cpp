@@ -214,7 +214,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
       opt->check(CLI::Validator(
           [](std::string& v) {
             // No leading zero either: the parser reads 010 as octal 8.
-            const bool digits = !v.empty() && v.size() <= 9 && (v.size() == 1 || v[0] != '0') &&
+            const bool digits = !v.empty() && v.size() <= 10 && (v.size() == 1 || v[0] != '0') &&
                                 v.find_first_not_of("0123456789") == std::string::npos;
             return digits ? std::string() : "\"" + Log::OneLine(v, 40) + "\" is not a plain decimal number";
           },
