@@ -38,6 +38,8 @@
 #include "state/PrefKeys.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
+#include "targets/EnemyWithBazzuka.h"
+#include "targets/EnemyWithGun.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -68,6 +70,7 @@ const bool registered = engine::Register<FPS>("FPS", [](engine::TypeBuilder<FPS>
   t.Field("healthBars", &FPS::healthBars);
   t.Field("health", &FPS::health);
   t.Field("healthHitOffset", &FPS::healthHitOffset);
+  t.Field("poachersOnly", &FPS::poachersOnly);
   t.Op("BeginButton_OnClick", &FPS::BeginButton_OnClick);
   t.Op("PauseButton_OnClick", &FPS::PauseButton_OnClick);
   t.Op("ResumeGameButton_OnClick", &FPS::ResumeGameButton_OnClick);
@@ -108,8 +111,20 @@ void ShowText(const engine::Ref<engine::Text>& t, bool on) {
   if (t) t->gameObject().SetActive(on);
 }
 std::string Level() { return std::to_string(GameConstants::levelNo); }
+bool IsArmed(const GameObject& root) {
+  return root.GetComponent<EnemyWithGun>() || root.GetComponent<EnemyWithBazzuka>();
+}
 
 }  // namespace
+
+std::string FPS::PoacherObjective(int row) {
+  using T = LevelSelectionTable;
+  const int n = T::KillsRequired(row);
+  const std::string stop = "Stop " + std::to_string(n) + (n == 1 ? " poacher" : " poachers");
+  if (T::headshotRowKill[row] > 0) return stop + " with headshots in a row";
+  if (T::headshotKill[row] > 0) return stop + (n == 1 ? " with a headshot" : " with headshots");
+  return stop;
+}
 
 FPS* FPS::Find() {
   return engine::SceneManager::HasActiveScene() ? engine::SceneManager::activeScene().FindObjectOfType<FPS>()
@@ -139,7 +154,8 @@ void FPS::Start() {
   jumpKill = T::jumpKill[r];
   minutesTokill = T::minutesToKill[r];
   secondsTokill = T::secondsToKill[r];
-  GameConstants::currentObjectiveText = T::missionObjectives[r];
+  GameConstants::currentObjectiveText =
+      poachersOnly ? PoacherObjective(r) : T::missionObjectives[r];
   GameConstants::currentObjectivePrice = T::missionPrice[r];
   ss = T::timeSeconds[r];
   mm = T::timeMinutes[r];
@@ -451,6 +467,10 @@ void FPS::HitDeer(const engine::RaycastHit& hit) {
 
   Enemy* enemy = root.GetComponent<Enemy>();
   if (!enemy || enemy->isHit) return;
+  if (poachersOnly && !IsArmed(root)) {
+    enemy->HitMe();
+    return;
+  }
 
   const bool head = name.find("Head") != std::string::npos;
   enemy->decreaseHealth();
@@ -524,6 +544,8 @@ void FPS::DoDamage() {
   if (healthHitOffset >= 0) return;
   healthHitOffset = 5;
   if (health - 1 < 1) {
+    if (huntEnd_ == HuntEnd::Open && gameOverDialog)
+      gameOverDialog->SetTargetObjectiveText(kKilledByRifleFire);
     MissionFailed();
   } else if (health - 1 < static_cast<int>(healthBars.size())) {
     Show(healthBars[static_cast<std::size_t>(health - 1)], false);

@@ -49,6 +49,9 @@ class FPS : public engine::Component {
   engine::Ref<engine::Text> text_timeRule;
   engine::Ref<engine::GameObject> weaponControls;
   std::vector<engine::Ref<engine::GameObject>> healthBars;
+  // The poachers' camp: only armed men count towards the mission's kills (an animal shot there
+  // dies for nothing), and the objective says so.
+  bool poachersOnly = false;
 
   // Run state.
   engine::Ref<engine::GameObject> timer_template;
@@ -125,6 +128,9 @@ class FPS : public engine::Component {
   Timer* CreateTimer(int delay);
   // The hunt controller of the loaded scene, if any.
   static FPS* Find();
+  // The objective a camp shows for a mission's row: its kills of its kind, made on poachers.
+  static std::string PoacherObjective(int row);
+  static constexpr const char* kKilledByRifleFire = "Shot down by rifle fire";
   // The player has restarted the hunt or gone home from it (the scene is being left).
   bool left() const { return huntEnd_ == HuntEnd::Left; }
 

@@ -536,7 +536,7 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
       {"the final kill, then a wound in flight", 1, "Rifle", {{FinalHeadKill}, {FatalWound}}, true,
        "Kill 1 Deer"},
       {"a wound that ends the hunt, then another", 1, "Rifle", {{FatalWound}, {Wait, 0.5}, {FatalWound}},
-       false, "Kill 1 Deer"},
+       false, FPS::kKilledByRifleFire},
       {"the target vanishes while the bullet flies", 1, "Rifle", {{FinalHeadKill}, {TargetVanishes}}, true,
        "Kill 1 Deer"},
       {"the final kill with the wrong rifle", 16, "Hawk", {{FinalHeadKill}, {Strike}}, false,

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 
 #include "MenuRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Store.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuScript.h"
 #include "menus/WeaponSelectionScript.h"
@@ -20,6 +23,7 @@
 #include "ui/AboutPages.h"
 #include "ui/DialogButton.h"
 #include "ui/Scroller.h"
+#include "ui/aboutUsScript.h"
 
 namespace {
 using menus::kLevels;
@@ -392,14 +396,45 @@ TEST(AboutTest, PagesOpenTheConfiguredAddressesAndTheMenuComesBack) {
   // The main menu's own privacy button sits under the dialog's dim.
   m.Tap("Menu/PrivacyPolicyButton");
   ASSERT_EQ(engine::AddressOpener::Opened().size(), 2u);
-  EXPECT_EQ(engine::AddressOpener::Opened()[0], AboutPages::Get().privacyPolicy);
-  EXPECT_EQ(engine::AddressOpener::Opened()[1], AboutPages::Get().promotions[2]);
-  EXPECT_FALSE(AboutPages::Get().privacyPolicy.empty());
+  EXPECT_EQ(engine::AddressOpener::Opened()[0], AboutPages::Get().privacyPolicy.address);
+  EXPECT_EQ(engine::AddressOpener::Opened()[1], AboutPages::Get().promotions[2].address);
+  EXPECT_FALSE(AboutPages::Get().privacyPolicy.address.empty());
   m.p.Click("Menu/Dialogs/About/Panel/CloseButton");
   m.h.Step(2);
   EXPECT_FALSE(m.Shown("Menu/Dialogs/About"));
   m.Tap(std::string(kMain) + "PlayButton");
   EXPECT_EQ(m.Panel(), "level selection");
+}
+
+// Every page button says which page it opens, by the name the pages file gives it, and opens
+// that page; none is a placeholder or a service that has closed.
+TEST(AboutTest, EachPageButtonShowsItsPagesLabelAndOpensThatPage) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "MoreButton");
+  ASSERT_TRUE(m.Shown("Menu/Dialogs/About"));
+  const auto pages = AboutPages::Get().InButtonOrder();
+  const auto& labels = m.Get<aboutUsScript>("Menu/Dialogs/About").pageLabels;
+  ASSERT_EQ(labels.size(), pages.size());
+  const std::regex placeholder("GAME *[0-9]+|GOOGLE.*|G\\+|TWITTER", std::regex::icase);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    ASSERT_TRUE(labels[i]) << i;
+    const std::string& shown = labels[i]->text;
+    EXPECT_FALSE(pages[i]->label.empty()) << i;
+    EXPECT_EQ(shown, pages[i]->label) << i;
+    EXPECT_FALSE(std::regex_match(shown, placeholder)) << shown;
+    engine::AddressOpener::ClearOpened();
+    auto* button = labels[i]
+                       ->gameObject()
+                       .transform()
+                       .parent()
+                       ->gameObject()
+                       .GetComponent<engine::RectTransform>();
+    ASSERT_NE(button, nullptr);
+    m.p.Tap(button->screenRect().center());
+    ASSERT_EQ(engine::AddressOpener::Opened().size(), 1u) << shown;
+    EXPECT_EQ(engine::AddressOpener::Opened()[0], pages[i]->address) << shown;
+  }
 }
 
 }  // namespace
