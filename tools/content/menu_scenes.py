@@ -10,8 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rifles import RIFLES, ZOOM, SPECS, PRICE, KILL_POWER
 import missions  # the level buttons: one per mission of its table, with its reward
 
-# CONTENT_OUT=DIR writes under DIR instead of the repository (see missions.py).
-ROOT = missions.OUT / 'assets' / 'scenes'
+# Written with missions.write: CONTENT_OUT=DIR writes under DIR instead of the repository.
 U = 1000.0            # design pixels per world unit
 UI, BACK, MODELS = 5, 8, 9   # layers: menu controls, backdrop, the store's rifles
 BUTTON_SCALE = 5.0    # buttons' resting scale: the press shrinks it by 0.5
@@ -136,7 +135,7 @@ def anchor(node, side):
 def write(name, objects):
   # One object per line: the menu scene is large, and the installed game keeps to its budget.
   lines = ",\n".join(json.dumps(o, separators=(",", ":")) for o in objects)
-  (ROOT / f"{name}.json").write_text('{"objects": [\n' + lines + "\n]}\n")
+  missions.write(f"assets/scenes/{name}.json", '{"objects": [\n' + lines + "\n]}\n")
 
 
 # ------------------------------------------------------------------ the savanna behind the menus
@@ -534,7 +533,7 @@ def dialogs_canvas():
     ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (180, 70), (195, -140), "Images/UI/ButtonRed")])
   # The page buttons show the labels the publisher gives the pages in config/pages.json (the
   # about dialog reads them again at run time, so an edited file needs no new scene).
-  pages_file = json.loads((ROOT.parent / 'config' / 'pages.json').read_text())
+  pages_file = json.loads((missions.ROOT / 'assets' / 'config' / 'pages.json').read_text())
   names = lambda key: pages_file[key]['label']
   pages = [("FacebookButton", names('facebook'), "facebookButtonClicked"), ("TwitterButton", names('twitter'), "twitterButtonClicked"),
            ("NewsButton", names('news'), "gPlusButtonClicked"), ("YoutubeButton", names('youtube'), "youtubeButtonClicked")]
