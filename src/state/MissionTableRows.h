@@ -50,6 +50,6 @@ inline constexpr float kStripMinX = 25.5f;
 inline constexpr float kStripMaxX = 29.4f;
 inline constexpr float kStripStep = 0.195f;
 inline constexpr int kStripMissionsPerPosition = 5;
-inline constexpr float kStripPositions[] = {1893.0f, 949.75f, 6.5f, -936.75f, -1880.0f};
+inline constexpr float kStripPositions[] = {1893.0f, 984.0f, 81.0f, -860.0f, -1880.0f};
 
 }  // namespace MissionTableRows

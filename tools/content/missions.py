@@ -104,6 +104,10 @@ KINDS = ("normal", "head", "row", "jump")  # the kill columns, in the order the 
 STRIP_IN_VIEW = 5
 STRIP_FIRST_UNITS, STRIP_UNITS_PER_BUTTON = 1893.0, 188.65
 STRIP_MAX_X, STRIP_STEP = 29.4, 0.195
+# Where the level selection has always stood for missions 6-10, 11-15 and 16-20: a little off the
+# derived places (949.75, 6.5 and -936.75), which players know, so they stay. The first group and
+# the last (the strip's end) and any group beyond these take their derived places.
+STRIP_INNER_POSITIONS_AS_SHIPPED = (984.0, 81.0, -860.0)
 
 
 def strip_geometry(count):
@@ -113,6 +117,9 @@ def strip_geometry(count):
     last = STRIP_FIRST_UNITS - span * STRIP_UNITS_PER_BUTTON
     groups = math.ceil(count / STRIP_IN_VIEW)
     positions = [round(max(last, STRIP_FIRST_UNITS - g * STRIP_IN_VIEW * STRIP_UNITS_PER_BUTTON), 2) for g in range(groups)]
+    for g, x in enumerate(STRIP_INNER_POSITIONS_AS_SHIPPED, start=1):
+        if g < groups - 1:
+            positions[g] = x
     min_x, last = round(STRIP_MAX_X - span * STRIP_STEP, 4), round(last, 2)
     # The scene's figures from the rounded ends, so that a button sits where the code expects it.
     return {"min_x": min_x, "max_x": STRIP_MAX_X, "step": STRIP_STEP, "first": STRIP_FIRST_UNITS, "last": last,
