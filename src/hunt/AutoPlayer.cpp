@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "controls/ChangeCrossHair.h"
+#include "controls/SmoothMouseLook.h"
 #include "controls/TouchScriptNavy.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/fps/FpsPlayer.h"
+#include "engine/fps/Weapon.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -24,6 +27,7 @@
 #include "hunt/GameOverDialog.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 #include "targets/Enemy.h"
 
 namespace {
@@ -80,10 +84,16 @@ float AngularRadius(const engine::Collider& c, const engine::Vec3& eye) {
 AutoPlayer::AutoPlayer() {
   ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer",
                                          [this](bool red) { crosshairRed_ = red; });
+  engine::Weapon::OnFireOneShot.Add(this, "autoplayer", [this] { ++shots_; });
+}
+
+void AutoPlayer::SetSkill(HumanAim::Skill skill, std::uint32_t seed) {
+  human_ = std::make_unique<HumanAim>(skill, seed);
 }
 
 AutoPlayer::~AutoPlayer() {
   ChangeCrossHair::OnChangeCrossHair.RemoveAll(this);
+  engine::Weapon::OnFireOneShot.RemoveAll(this);
 }
 
 FPS* AutoPlayer::Controller() {
@@ -111,6 +121,9 @@ void AutoPlayer::StartOver(FPS& fps) {
   stillFrames_ = 0;
   quarry_.clear();
   refreshIn_ = 0;
+  zoomLowering_ = false;
+  shots_ = 0;
+  if (human_) human_->Reset();
 }
 
 void AutoPlayer::RefreshQuarry() {
@@ -212,6 +225,10 @@ void AutoPlayer::Play(FPS& fps) {
   }
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
+  if (human_) {
+    PlayAsHuman(fps, *cam);
+    return;
+  }
   engine::Vec3 aim;
   RefreshQuarry();
   const Quarry* target = PickTarget(fps, aim);
@@ -248,6 +265,59 @@ void AutoPlayer::Play(FPS& fps) {
   Aim(fps, error);
   if (glm::length(error) < 90 && zoomStep_ <= kZoomFrames) RaiseZoom(fps);
   SetFire(fps, counts);
+}
+
+void AutoPlayer::PlayAsHuman(FPS& fps, engine::Camera& cam) {
+  RefreshQuarry();
+  const HumanAim::Task task{fps.headshotKill > 0 || fps.headshotsKillInRow > 0, fps.jumpKill > 0};
+  std::vector<HumanAim::Animal> animals;
+  for (const Quarry& q : quarry_) {
+    const Enemy* e = q.enemy.get();
+    if (!e || e->isHit || !q.body) continue;
+    animals.push_back({e, task.head && q.head ? q.head.get() : q.body.get(), q.body.get()});
+  }
+  HumanAim::View view;
+  view.eye = cam.transform().position();
+  view.actual = view.heading = cam.transform().rotation();
+  view.fieldOfView = cam.fieldOfView;
+  view.screen = {static_cast<float>(engine::Screen::width()),
+                 static_cast<float>(engine::Screen::height())};
+  if (auto* navy = cam.gameObject().GetComponent<TouchScriptNavy>()) {
+    // Drag pixels per degree as the look turns them, with the player's own settings.
+    const float d = navy->CurrentDivisor() / GameSettings::LookSensitivity();
+    view.dragPerDegree = {d, GameSettings::InvertLook() ? -d : d};
+    if (const SmoothMouseLook* look = navy->smoothMouseLook.get()) view.heading = look->TargetRotation();
+  }
+  view.zoomed = zoomStep_ > kZoomFrames;
+  const HumanAim::Hands hands =
+      human_->Step(engine::Time::deltaTime(), view, animals, task, crosshairRed_);
+  switch (hands.finger) {
+    case HumanAim::Hands::Finger::Down:
+      if (lookDown_) Script().TouchUp(kLookFinger, lookAt_);
+      Script().TouchDown(kLookFinger, hands.at);
+      lookDown_ = true;
+      lookAt_ = hands.at;
+      break;
+    case HumanAim::Hands::Finger::Move:
+      if (lookDown_) Script().TouchMove(kLookFinger, hands.at);
+      lookAt_ = hands.at;
+      break;
+    case HumanAim::Hands::Finger::Up:
+      ReleaseLook();
+      break;
+    case HumanAim::Hands::Finger::Still:
+      break;
+  }
+  // A thumb on the lever finishes its push or pull before doing anything else with it.
+  const bool sliding = zoomStep_ >= 0 && zoomStep_ <= kZoomFrames;
+  if (sliding || (hands.zoom > 0 && zoomStep_ < 0)) {
+    RaiseZoom(fps);
+  } else if (hands.zoom < 0 && zoomStep_ > kZoomFrames) {
+    zoomLowering_ = true;
+    zoomStep_ = -1;
+    RaiseZoom(fps);
+  }
+  SetFire(fps, hands.fire);
 }
 
 bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
@@ -351,7 +421,7 @@ void AutoPlayer::RaiseZoom(FPS&) {
     return;
   }
   // The lever's whole travel, over a dozen frames, as a thumb would.
-  const float travel = static_cast<float>(engine::Screen::height()) * 0.6f;
+  const float travel = static_cast<float>(engine::Screen::height()) * (zoomLowering_ ? -0.6f : 0.6f);
   ++zoomStep_;
   const engine::Vec2 at =
       zoomFrom_ +
@@ -360,6 +430,8 @@ void AutoPlayer::RaiseZoom(FPS&) {
     Script().TouchMove(kZoomFinger, at);
   } else {
     Script().TouchUp(kZoomFinger, at);
+    if (zoomLowering_) zoomStep_ = -1;
+    zoomLowering_ = false;
   }
 }
 
@@ -392,5 +464,6 @@ std::string AutoPlayer::ResultLine(FPS& fps) const {
   return "Level" + std::to_string(GameConstants::levelNo) + ": " + (won ? "won" : "lost") + " (" +
          (objective ? objective->text : std::string()) + ") in " + time + " s, kills " +
          (fps.kill_text ? fps.kill_text->text : std::string("?")) + ", headshots " +
-         std::to_string(fps.totalHeadshots) + ", cash " + std::to_string(GameConstants::totalCash);
+         std::to_string(fps.totalHeadshots) + ", shots " + std::to_string(shots_) + ", cash " +
+         std::to_string(GameConstants::totalCash);
 }
