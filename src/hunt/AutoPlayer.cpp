@@ -9,6 +9,7 @@
 #include "controls/ChangeCrossHair.h"
 #include "controls/SmoothMouseLook.h"
 #include "controls/TouchScriptNavy.h"
+#include "controls/WeaponBehaviourExtention.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -122,6 +123,8 @@ void AutoPlayer::StartOver(FPS& fps) {
   quarry_.clear();
   refreshIn_ = 0;
   zoomLowering_ = false;
+  zoomShare_ = 1;
+  scope_ = nullptr;
   shots_ = 0;
   if (human_) human_->Reset();
 }
@@ -289,6 +292,14 @@ void AutoPlayer::PlayAsHuman(FPS& fps, engine::Camera& cam) {
     if (const SmoothMouseLook* look = navy->smoothMouseLook.get()) view.heading = look->TargetRotation();
   }
   view.zoomed = zoomStep_ > kZoomFrames;
+  if (!scope_) {
+    const auto rifles = engine::SceneManager::activeScene().FindObjectsOfType<WeaponBehaviourExtention>();
+    if (!rifles.empty()) scope_ = rifles.front();
+  }
+  if (const WeaponBehaviourExtention* s = scope_.get()) {
+    view.scopeWidest = s->defaultZoom;
+    view.scopeNarrowest = s->defaultZoom - s->zoomDiff;
+  }
   const HumanAim::Hands hands =
       human_->Step(engine::Time::deltaTime(), view, animals, task, crosshairRed_);
   switch (hands.finger) {
@@ -310,9 +321,10 @@ void AutoPlayer::PlayAsHuman(FPS& fps, engine::Camera& cam) {
   }
   // A thumb on the lever finishes its push or pull before doing anything else with it.
   const bool sliding = zoomStep_ >= 0 && zoomStep_ <= kZoomFrames;
+  if (!sliding && hands.zoom > 0 && zoomStep_ < 0) zoomShare_ = hands.zoom;
   if (sliding || (hands.zoom > 0 && zoomStep_ < 0)) {
     RaiseZoom(fps);
-  } else if (hands.zoom < 0 && zoomStep_ > kZoomFrames) {
+  } else if (hands.zoom == 0 && zoomStep_ > kZoomFrames) {
     zoomLowering_ = true;
     zoomStep_ = -1;
     RaiseZoom(fps);
@@ -421,7 +433,8 @@ void AutoPlayer::RaiseZoom(FPS&) {
     return;
   }
   // The lever's whole travel, over a dozen frames, as a thumb would.
-  const float travel = static_cast<float>(engine::Screen::height()) * (zoomLowering_ ? -0.6f : 0.6f);
+  const float travel =
+      static_cast<float>(engine::Screen::height()) * (zoomLowering_ ? -0.6f : 0.6f * zoomShare_);
   ++zoomStep_;
   const engine::Vec2 at =
       zoomFrom_ +

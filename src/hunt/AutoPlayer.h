@@ -10,6 +10,7 @@
 #include "hunt/HumanAim.h"
 
 class FPS;
+class WeaponBehaviourExtention;
 class Enemy;
 namespace engine {
 class Camera;
@@ -81,8 +82,10 @@ class AutoPlayer final : public engine::System {
   engine::Vec2 lead_{0, 0};
   int stillFrames_ = 0;  // frames the view has been held still on a head
   bool zoomLowering_ = false;  // the zoom finger is pulling the lever down
+  float zoomShare_ = 1;        // of the lever's travel, when pushing it up
   int shots_ = 0;
   std::unique_ptr<HumanAim> human_;
+  engine::Ref<WeaponBehaviourExtention> scope_;  // the rifle's zoom, for the human's choice
   std::string result_;
   int results_ = 0;
 };

@@ -41,6 +41,8 @@ constexpr float kLeft = 0.2f, kRight = 0.62f, kBottom = 0.2f, kTop = 0.8f;
 // A tap on the fire button: how long the thumb rests on it, and the wait before the next
 // decision to fire (the rifle cycles in 0.6 s).
 constexpr float kTapHold = 0.1f, kShotPause = 0.75f;
+// Pixels across the animal and the zone that a person zooms in for before aiming.
+constexpr float kAimBody = 30, kAimZone = 14;
 
 float Luminance(const engine::Vec3& c) {
   return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
@@ -227,7 +229,7 @@ engine::Vec3 HumanAim::Believed(const Track& t, float ahead) const {
 
 void HumanAim::PlanStroke(const View& view, engine::Vec2 dragTo, float width, Hands& out) {
   float distance = glm::length(dragTo);
-  if (distance < 0.5f) return;
+  if (distance < 0.5f && fingerDown_) return;
   const engine::Vec2 lo{view.screen.x * kLeft, view.screen.y * kBottom};
   const engine::Vec2 hi{view.screen.x * kRight, view.screen.y * kTop};
   // One stroke reaches at most across the finger's room; a longer turn is several, and only
@@ -239,9 +241,9 @@ void HumanAim::PlanStroke(const View& view, engine::Vec2 dragTo, float width, Ha
     distance = reach;
   }
   if (!fingerDown_) {
-    // Set the finger down where the stroke has room.
+    // Set the finger down where the stroke and a second of the swing have room.
     out.finger = Hands::Finger::Down;
-    out.at = glm::clamp((lo + hi) * 0.5f - dragTo * 0.5f, lo, hi);
+    out.at = glm::clamp((lo + hi) * 0.5f - (dragTo + pursuit_) * 0.5f, lo, hi);
     finger_ = out.at;
     fingerDown_ = true;
     handFreeAt_ = now_ + f_->replant * 0.5f;
@@ -376,7 +378,7 @@ HumanAim::Hands HumanAim::Step(float dt, const View& view, const std::vector<Ani
   if (!track) {
     // Nothing in sight: lower the scope, then sweep the view across the ground.
     if (view.zoomed) {
-      if (now_ - lastSeenAny_ > kLostInScope) out.zoom = -1;
+      if (now_ - lastSeenAny_ > kLostInScope) out.zoom = 0;
       return out;
     }
     if (stroking_ || now_ < handFreeAt_ || out.fire) return out;
@@ -405,9 +407,17 @@ HumanAim::Hands HumanAim::Step(float dt, const View& view, const std::vector<Ani
   const float distance = glm::length(Centre(*animal->zone) - view.eye);
   const float zoneDegrees = DegreesAcross(HalfSize(*animal->zone, false), distance);
 
-  // Raise the scope once the animal is near the crosshair.
+  // Raise the scope once the animal is near the crosshair, as far as it takes to make the animal
+  // and the zone big enough to aim at, no further: the further the zoom, the slower a drag
+  // turns the view and the harder a running animal is to follow.
   const engine::Vec2 seenOff = Offset(view, view.heading, Believed(*track, 0));
-  if (!view.zoomed && glm::length(seenOff) * pixelsPerDegree < 90) out.zoom = 1;
+  if (!view.zoomed && glm::length(seenOff) * pixelsPerDegree < 90) {
+    const float body = 2 * DegreesAcross(HalfSize(*animal->body, true), distance);
+    const float wanted =
+        std::min(body * view.screen.y / kAimBody, 2 * zoneDegrees * view.screen.y / kAimZone);
+    out.zoom = std::clamp((view.scopeWidest - wanted) / (view.scopeWidest - view.scopeNarrowest),
+                          0.05f, 1.0f);
+  }
 
   // Fire when the aim is believed inside the zone: the crosshair the eye sees against where the
   // animal is believed to be. A red crosshair reassures on a body shot.
@@ -430,7 +440,10 @@ HumanAim::Hands HumanAim::Step(float dt, const View& view, const std::vector<Ani
   float width = 2 * zoneDegrees * dragPerDegree;
   if (!view.zoomed) width = std::max(width, 2 * 60 / pixelsPerDegree * dragPerDegree);
   engine::Vec2 drag = seenOff * view.dragPerDegree;
-  if (glm::length(drag) < width * 0.25f) return out;
+  if (glm::length(drag) < width * 0.25f) {
+    if (!fingerDown_) PlanStroke(view, engine::Vec2(0), width, out);  // only to swing
+    return out;
+  }
   const float time = StrokeTime(*f_, glm::length(drag), width);
   drag = Offset(view, view.heading, Believed(*track, time)) * view.dragPerDegree - pursuit_ * time;
   PlanStroke(view, drag, width, out);

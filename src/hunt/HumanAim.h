@@ -54,6 +54,8 @@ class HumanAim {
     // Finger pixels per degree of turn, right and up (y negative: the look is inverted).
     engine::Vec2 dragPerDegree{5, 5};
     bool zoomed = false;
+    // The scope's field of view at the bottom and at the top of the lever's travel (degrees).
+    float scopeWidest = 45, scopeNarrowest = 20;
   };
   // An animal alive in the scene, with the collider a shot must meet and the body that is seen.
   struct Animal {
@@ -62,13 +64,14 @@ class HumanAim {
     const engine::Collider* body = nullptr;
   };
   // What the hands do this frame: the look finger (down, moved or lifted at `at`), the fire
-  // button held or not, and the zoom lever pushed up (+1), pulled down (-1) or left (0).
+  // button held or not, and the zoom lever: left alone (below 0), pulled down (0) or pushed up
+  // to that share of its travel.
   struct Hands {
     enum class Finger { Still, Down, Move, Up };
     Finger finger = Finger::Still;
     engine::Vec2 at{0, 0};
     bool fire = false;
-    int zoom = 0;
+    float zoom = -1;
   };
   // What the mission asks of a shot: a head, or an animal in mid-leap.
   struct Task {
