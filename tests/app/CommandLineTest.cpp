@@ -75,7 +75,7 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
                           "--seconds nan", "--seconds inf", "--seconds -inf", "--seconds -1",
                           "--seconds 1e300", "--frames 0", "--frames 1e3", "--frames 2.5",
                           "--frames 99999999999999999999", "--frames 9223372036854775807",
-                          "--width 1e300", "--seed -1"}) {
+                          "--width 1e300", "--seed -1", "--autoplay --skill Expert"}) {
     const Result r = RunGame(std::string("--headless ") + bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_EQ(r.output.rfind("tallgrass:", 0), 0u) << bad << ": " << r.output;
