@@ -27,6 +27,7 @@ SKILLS = ["novice", "average", "expert", "perfect"]
 COLOURS = {"novice": "#d9534f", "average": "#f0ad4e", "expert": "#2e86c1", "perfect": "#7f8c8d"}
 LINE = re.compile(r"Level(\d+): (won|lost) \((.*?)\) in ([\d.]+) s, kills (\d+)/(\d+), "
                   r"headshots (\d+), shots (\d+)")
+SPK_TOP = 12
 MARK_BEGIN, MARK_END = "<!-- difficulty table: begin -->", "<!-- difficulty table: end -->"
 
 
@@ -95,7 +96,7 @@ def table_markdown(stats, missions, skills):
 
 def svg_plot(stats, missions, skills, seeds):
     """Two panels over the missions: win rate (with the 50% and 90% marks) and shots per kill."""
-    w, h, left, right, top = 900, 560, 60, 130, 40
+    w, h, left, right, top = 900, 580, 60, 130, 62
     panel_h, gap = 210, 60
     xs = {n: left + (w - left - right) * (i + 0.5) / len(missions) for i, n in enumerate(missions)}
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}" '
@@ -103,10 +104,14 @@ def svg_plot(stats, missions, skills, seeds):
            f'<rect width="{w}" height="{h}" fill="white"/>',
            f'<text x="{left}" y="22" font-size="15" font-weight="bold">Difficulty by mission '
            f'({seeds} seeds per mission and skill)</text>']
-    spk_max = max([st["spk"] for st in stats.values() if st["spk"]] + [2.0])
-    spk_max = float(int(spk_max + 1.999))
+    # Shots per kill past SPK_TOP are drawn at the top: a mission where almost nothing was
+    # killed would squash every other point into the floor.
+    spk_max = min(SPK_TOP, max([st["spk"] for st in stats.values() if st["spk"]] + [2.0]))
+    spk_max = float(int(spk_max + 0.999))
+    step = max(1, int(spk_max) // 4)
     panels = [("win rate %", "win", 100.0, [0, 25, 50, 75, 90, 100]),
-              ("shots per kill", "spk", spk_max, [x * spk_max / 4 for x in range(5)])]
+              (f"shots per kill (above {SPK_TOP:g} drawn at the top)", "spk", spk_max,
+               list(range(0, int(spk_max) + 1, step)))]
     for p, (title, key, top_value, ticks) in enumerate(panels):
         y0 = top + p * (panel_h + gap)
         y = lambda v: y0 + panel_h * (1 - v / top_value)  # noqa: E731
@@ -120,7 +125,8 @@ def svg_plot(stats, missions, skills, seeds):
         for n in missions:
             out.append(f'<text x="{xs[n]:.1f}" y="{y0 + panel_h + 16}" text-anchor="middle">{n}</text>')
         for s in skills:
-            points = [(xs[n], y(stats[(n, s)][key])) for n in missions if stats[(n, s)][key] is not None]
+            points = [(xs[n], y(min(stats[(n, s)][key], top_value))) for n in missions
+                      if stats[(n, s)][key] is not None]
             if not points:
                 continue
             path = " ".join(f"{x:.1f},{yy:.1f}" for x, yy in points)
