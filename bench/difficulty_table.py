@@ -15,6 +15,7 @@ most --jobs games run at once (4 by default, no more than that is allowed).
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import re
 import statistics
@@ -42,6 +43,50 @@ def rifles():
         rifle = m.get("rifle") if isinstance(m, dict) else getattr(m, "rifle", None)
         out[n] = rifle or "Rifle"
     return out
+
+
+def cash_figures():
+    """Each mission's reward and each rifle's price, read from the game's own tables."""
+    with open(os.path.join(ROOT, "src", "state", "LevelSelectionTable.cpp")) as f:
+        text = f.read()
+    body = re.search(r"missionPrice\[\]\s*=\s*\{([^}]*)\}", text).group(1)
+    rewards = [int(v) for v in re.findall(r"\d+", body)]
+    with open(os.path.join(ROOT, "src", "state", "WeaponNames.h")) as f:
+        text = f.read()
+    prices = [int(v) for v in re.findall(r"\d+", re.search(r"kWeaponPrice\[[^]]*\]\s*=\s*\{([^}]*)\}", text).group(1))]
+    names = re.findall(r'"(\w+)"', re.search(r"kWeaponNames?\[[^]]*\]\s*=\s*\{([^}]*)\}", text).group(1))
+    return rewards, dict(zip(names, prices))
+
+
+VIDEO_CASH = 200  # a rewarded video's pay
+
+
+def economy(stats, missions, skills, rifle):
+    """Missions a person plays, in order and each until won (1 / win rate on average), to reach
+    each mission that needs a rifle of its own; when the cash is short there, either replays of
+    the won mission that pays best per play, or rewarded videos instead."""
+    rewards, prices = cash_figures()
+    lines = ["| skill | rifle (mission) | missions played before it | short by | replays to make it up | or videos |",
+             "|---|---|---:|---:|---:|---:|"]
+    for s in skills:
+        plays, cash, best = 0.0, 0, 0.0
+        for n in missions:
+            need = rifle.get(n, "Rifle")
+            if need != "Rifle":
+                short = max(0, prices[need] - cash)
+                replays = math.ceil(short / best) if short and best else 0
+                lines.append(f"| {s} | {need} ({n}) | {plays:.0f} | {short} | "
+                             f"{replays if best or not short else 'never'} | {math.ceil(short / VIDEO_CASH)} |")
+                plays += replays
+                cash = max(cash, prices[need]) - prices[need]
+            p = stats[(n, s)]["win"] / 100
+            if p == 0:
+                lines.append(f"| {s} | stalls at mission {n} (never won) | {plays:.0f} | | | |")
+                break
+            plays += 1 / p
+            cash += rewards[n - 1]
+            best = max(best, p * rewards[n - 1])
+    return "\n".join(lines)
 
 
 def play(game, mission, rifle, skill, seed):
@@ -190,6 +235,8 @@ def main():
              for n in missions for s in skills}
     table = table_markdown(stats, missions, skills)
     print(table)
+    print()
+    print(economy(stats, missions, [s for s in skills if s != "perfect"], rifle))
     if a.docs:
         with open(os.path.join(ROOT, "docs", "difficulty.svg"), "w") as f:
             f.write(svg_plot(stats, missions, skills, a.seeds))

@@ -425,8 +425,8 @@ HumanAim::Hands HumanAim::Step(float dt, const View& view, const std::vector<Ani
   float tolerance = f_->fireTolerance * zoneDegrees;
   if (redCrosshair && !task.head) tolerance *= 1.5f;
   const bool leapSeen = track->jumpSeen >= 0 && now_ - track->jumpSeen >= f_->reaction;
-  if (!stroking_ && view.zoomed && now_ >= nextShotAt_ && error < tolerance &&
-      (!task.jump || leapSeen)) {
+  // Mid-stroke too: a person presses as the crosshair comes over the animal.
+  if (view.zoomed && now_ >= nextShotAt_ && error < tolerance && (!task.jump || leapSeen)) {
     fireUntil_ = now_ + kTapHold;
     nextShotAt_ = now_ + kShotPause;
     out.fire = true;
