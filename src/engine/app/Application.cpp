@@ -1,21 +1,22 @@
-#include "engine/app/Application.h"
+#include "app/Application.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/app/BuildInfo.h"
-#include "engine/app/DataPaths.h"
-#include "engine/app/Platform.h"
-#include "engine/app/RunLimits.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/io/Resources.h"
-#include "engine/io/SceneLoader.h"
-#include "engine/io/Store.h"
-#include "engine/services/AdService.h"
-#include "engine/services/PlatformHelper.h"
+#include "app/BuildInfo.h"
+#include "app/DataPaths.h"
+#include "app/Platform.h"
+#include "app/RunLimits.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "io/Resources.h"
+#include "io/SceneLoader.h"
+#include "io/Store.h"
+#include "services/AdService.h"
+#include "services/AppInfo.h"
+#include "services/PlatformHelper.h"
 
 
 namespace engine {
@@ -31,10 +32,10 @@ void Application::SetPlatformSetup(PlatformSetup setup) { Setup() = std::move(se
 std::filesystem::path DataFolder(const std::filesystem::path& given) {
   if (!given.empty()) return given;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "tallgrass";
+    return std::filesystem::path(xdg) / AppInfo::Identity().fileName;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "tallgrass";
-  return std::filesystem::current_path() / "tallgrass-data";
+    return std::filesystem::path(home) / ".local" / "share" / AppInfo::Identity().fileName;
+  return std::filesystem::current_path() / (AppInfo::Identity().fileName + "-data");
 }
 
 Application::Application(AppOptions options)
@@ -42,7 +43,7 @@ Application::Application(AppOptions options)
   const std::filesystem::path data = DataFolder(options_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  Log::OpenFile(data / "tallgrass.log");
+  Log::OpenFile(data / (AppInfo::Identity().fileName + ".log"));
   if (Resources::Roots().empty()) DataPaths::Use({});
   Time::Reset();
   Random::Seed(options_.seed);
@@ -144,7 +145,8 @@ int Application::Run() {
 
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
-  CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
+  const AppIdentity& me = AppInfo::Identity();
+  CLI::App cli{me.summary.empty() ? me.productName : me.productName + ": " + me.summary, me.fileName};
   cli.set_version_flag("--version", BuildInfo::VersionLine());
   std::string frames, seconds;
   std::string dataDir;
@@ -173,7 +175,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
           ->check(CLI::Range(0, FrameCap::kMaxFps));
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
   std::string assets;
-  cli.add_option("--assets", assets, "the game's data folder (default: ../share/tallgrass from the executable)");
+  cli.add_option("--assets", assets, "the game's data folder (default: ../share/" + me.fileName + " from the executable)");
   if (extension.define) extension.define(cli);
   std::string ads = "on";
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
@@ -189,7 +191,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // One short line, whatever was typed.
-    std::cerr << "tallgrass: " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
+    std::cerr << me.fileName << ": " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
     return 2;
   }
   if (*framesOpt) o.frames = ParseFrameLimit(frames);

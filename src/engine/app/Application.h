@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/FrameCap.h"
-#include "engine/core/Runtime.h"
+#include "app/FrameCap.h"
+#include "core/Runtime.h"
 
 namespace CLI {
 class App;

@@ -1,19 +1,19 @@
-#include "engine/fps/Weapon.h"
+#include "fps/Weapon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/fps/FpsInput.h"
-#include "engine/fps/FpsPlayer.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
+#include "anim/Animation.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
+#include "core/FieldTraits.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
+#include "fps/FpsInput.h"
+#include "fps/FpsPlayer.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "render/ParticleSystem.h"
 
 namespace engine {
 namespace {

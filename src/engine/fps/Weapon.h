@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/physics/Physics.h"
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "physics/Physics.h"
 
 namespace engine {
 

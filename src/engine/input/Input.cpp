@@ -1,8 +1,8 @@
-#include "engine/input/Input.h"
+#include "input/Input.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "input/InputSystem.h"
 
 namespace engine {
 namespace {

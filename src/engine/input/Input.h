@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/input/Gamepad.h"
-#include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/input/Touch.h"
+#include "core/Math.h"
+#include "input/Gamepad.h"
+#include "input/Key.h"
+#include "input/ScriptedInput.h"
+#include "input/Touch.h"
 
 namespace engine {
 

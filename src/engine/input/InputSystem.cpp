@@ -1,13 +1,13 @@
-#include "engine/input/InputSystem.h"
+#include "input/InputSystem.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/render/SdlEvents.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "render/SdlEvents.h"
 
 namespace engine {
 namespace {

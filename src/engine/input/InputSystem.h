@@ -6,14 +6,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/input/ButtonState.h"
-#include "engine/input/Gamepad.h"
-#include "engine/input/InputConfig.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/input/Touch.h"
+#include "core/Runtime.h"
+#include "input/ButtonState.h"
+#include "input/Gamepad.h"
+#include "input/InputConfig.h"
+#include "input/InputEvent.h"
+#include "input/Key.h"
+#include "input/ScriptedInput.h"
+#include "input/Touch.h"
 
 union SDL_Event;
 

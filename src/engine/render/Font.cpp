@@ -1,4 +1,4 @@
-#include "engine/render/Font.h"
+#include "render/Font.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 namespace {

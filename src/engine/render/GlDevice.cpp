@@ -1,4 +1,4 @@
-#include "engine/render/GlDevice.h"
+#include "render/GlDevice.h"
 
 #include <epoxy/gl.h>
 
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
-#include "engine/render/Texture.h"
+#include "core/Log.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {

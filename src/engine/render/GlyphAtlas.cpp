@@ -1,12 +1,12 @@
-#include "engine/render/GlyphAtlas.h"
+#include "render/GlyphAtlas.h"
 
 #include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/render/Font.h"
+#include "core/Log.h"
+#include "render/Font.h"
 
 namespace engine {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Draw2D.h"
-#include "engine/render/Texture.h"
+#include "render/Draw2D.h"
+#include "render/Texture.h"
 
 namespace engine {
 

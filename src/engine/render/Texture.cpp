@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 #include <stb_image.h>
 
@@ -8,9 +8,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/Log.h"
-#include "engine/io/Resources.h"
-#include "engine/render/Mesh.h"
+#include "core/Log.h"
+#include "io/Resources.h"
+#include "render/Mesh.h"
 
 namespace engine {
 namespace {

@@ -1,14 +1,14 @@
-#include "engine/services/AdService.h"
+#include "services/AdService.h"
 
-#include "engine/input/Input.h"
+#include "input/Input.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/services/AddressOpener.h"
-#include "engine/services/HouseAds.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "services/AddressOpener.h"
+#include "services/HouseAds.h"
 
 namespace engine {
 namespace {

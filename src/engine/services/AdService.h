@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Draw2D.h"
-#include "engine/services/AdConfig.h"
-#include "engine/services/BannerView.h"
+#include "core/Event.h"
+#include "core/Runtime.h"
+#include "render/Draw2D.h"
+#include "services/AdConfig.h"
+#include "services/BannerView.h"
 
 namespace engine {
 

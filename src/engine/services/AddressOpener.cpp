@@ -1,4 +1,4 @@
-#include "engine/services/AddressOpener.h"
+#include "services/AddressOpener.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
 
 namespace engine {
 namespace {

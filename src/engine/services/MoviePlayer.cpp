@@ -1,4 +1,4 @@
-#include "engine/services/MoviePlayer.h"
+#include "services/MoviePlayer.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -11,12 +11,12 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/io/Resources.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Texture.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "io/Resources.h"
+#include "render/Draw2D.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {
