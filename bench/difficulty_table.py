@@ -9,7 +9,7 @@ into docs/difficulty.md and draws it as docs/difficulty.svg.
     bench/difficulty_table.py --plot-only              # redraw from the last runs' results
 
 Runs are cached by (mission, skill, seed) in build/difficulty/results.json until the game binary
-changes, so a redraw or a widened table only plays what is missing. The machine is shared: at
+or a scene or prefab changes, so a redraw or a widened table only plays what is missing. The machine is shared: at
 most --jobs games run at once (4 by default, no more than that is allowed).
 """
 import argparse
@@ -29,6 +29,7 @@ COLOURS = {"novice": "#d9534f", "average": "#f0ad4e", "expert": "#2e86c1", "perf
 LINE = re.compile(r"Level(\d+): (won|lost) \((.*?)\) in ([\d.]+) s, kills (\d+)/(\d+), "
                   r"headshots (\d+), shots (\d+)")
 SPK_TOP = 12
+ECON_BEGIN, ECON_END = "<!-- economy: begin -->", "<!-- economy: end -->"
 MARK_BEGIN, MARK_END = "<!-- difficulty table: begin -->", "<!-- difficulty table: end -->"
 
 
@@ -105,6 +106,15 @@ def play(game, mission, rifle, skill, seed):
         return {"won": False, "time": None, "kills": 0, "shots": 0, "line": out.strip()[-200:]}
     return {"won": m.group(2) == "won", "time": float(m.group(4)), "kills": int(m.group(5)),
             "shots": int(m.group(8)), "line": m.group(0)}
+
+
+def content_stamp(game):
+    """What the runs depend on: the game binary and the scenes and prefabs it loads."""
+    times = [os.stat(game).st_mtime_ns] if os.path.exists(game) else [0]
+    for folder in ("scenes", "prefabs"):
+        for base, _, files in os.walk(os.path.join(ROOT, "assets", folder)):
+            times += [os.stat(os.path.join(base, f)).st_mtime_ns for f in files]
+    return f"{times[0]}/{max(times[1:], default=0)}"
 
 
 def parse_range(text):
@@ -206,7 +216,7 @@ def main():
             ap.error(f"unknown skill {s!r} ({', '.join(SKILLS)})")
     jobs = max(1, min(a.jobs, 4))
 
-    stamp = str(os.stat(a.game).st_mtime_ns) if os.path.exists(a.game) else "none"
+    stamp = content_stamp(a.game)
     cache = {}
     if os.path.exists(a.cache):
         with open(a.cache) as f:
@@ -236,7 +246,8 @@ def main():
     table = table_markdown(stats, missions, skills)
     print(table)
     print()
-    print(economy(stats, missions, [s for s in skills if s != "perfect"], rifle))
+    econ = economy(stats, missions, [s for s in skills if s != "perfect"], rifle)
+    print(econ)
     if a.docs:
         with open(os.path.join(ROOT, "docs", "difficulty.svg"), "w") as f:
             f.write(svg_plot(stats, missions, skills, a.seeds))
@@ -244,8 +255,11 @@ def main():
         with open(doc) as f:
             text = f.read()
         begin, end = text.index(MARK_BEGIN) + len(MARK_BEGIN), text.index(MARK_END)
+        text = text[:begin] + "\n" + table + "\n" + text[end:]
+        begin, end = text.index(ECON_BEGIN) + len(ECON_BEGIN), text.index(ECON_END)
+        text = text[:begin] + "\n" + econ + "\n" + text[end:]
         with open(doc, "w") as f:
-            f.write(text[:begin] + "\n" + table + "\n" + text[end:])
+            f.write(text)
 
 
 if __name__ == "__main__":

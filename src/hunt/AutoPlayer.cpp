@@ -19,7 +19,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
@@ -57,27 +56,13 @@ engine::GameObject* Child(engine::GameObject& g, const char* path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-// Where a hit collider's shape sits. The prefabs keep their colliders deep in the rig
-// (Fall/Frame/Rig/...), so they are found among all the model's descendants once per animal: the
-// model's origin is at the hooves, where a ray meets no collider at all.
-engine::Vec3 ShapeCentre(const engine::Collider& c) {
-  return c.transform().TransformPoint(c.ShapeOffset());
-}
-
+// The prefabs keep their colliders deep in the rig (Fall/Frame/Rig/...), so they are found among
+// all the model's descendants once per animal: the model's origin is at the hooves, where a ray
+// meets no collider at all.
 engine::Collider* NamedCollider(const engine::Transform& model, std::string_view name) {
   for (engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>())
     if (c->gameObject().name == name) return c;
   return nullptr;
-}
-
-// Angular radius of a collider seen from `eye`, in degrees (spheres; others count as a point).
-float AngularRadius(const engine::Collider& c, const engine::Vec3& eye) {
-  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c);
-  if (!sphere) return 0;
-  const engine::Vec3 s = c.transform().lossyScale();
-  const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-  const float d = glm::length(ShapeCentre(c) - eye);
-  return d > r ? glm::degrees(std::asin(r / d)) : 90.0f;
 }
 
 }  // namespace
@@ -289,11 +274,13 @@ void AutoPlayer::PlayAsHuman(FPS& fps, engine::Camera& cam) {
     // Drag pixels per degree as the look turns them, with the player's own settings.
     const float d = navy->CurrentDivisor() / GameSettings::LookSensitivity();
     view.dragPerDegree = {d, GameSettings::InvertLook() ? -d : d};
-    if (const SmoothMouseLook* look = navy->smoothMouseLook.get()) view.heading = look->TargetRotation();
+    if (const SmoothMouseLook* look = navy->smoothMouseLook.get())
+      view.heading = look->TargetRotation();
   }
   view.zoomed = zoomStep_ > kZoomFrames;
   if (!scope_) {
-    const auto rifles = engine::SceneManager::activeScene().FindObjectsOfType<WeaponBehaviourExtention>();
+    const auto rifles =
+        engine::SceneManager::activeScene().FindObjectsOfType<WeaponBehaviourExtention>();
     if (!rifles.empty()) scope_ = rifles.front();
   }
   if (const WeaponBehaviourExtention* s = scope_.get()) {
@@ -352,9 +339,9 @@ bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
     // into the neck: on the mission of headshots in a row that ends the hunt.
     const engine::Collider* head = target.head.get();
     if (!head || animal != target.enemy.get()) return false;
-    const engine::Vec3 to = glm::normalize(ShapeCentre(*head) - eye);
+    const engine::Vec3 to = glm::normalize(HumanAim::ShapeCentre(*head) - eye);
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, forward), -1.0f, 1.0f)));
-    if (off > 0.45f * AngularRadius(*head, eye)) return false;
+    if (off > 0.45f * HumanAim::AngularRadius(*head, eye)) return false;
   }
   return true;
 }
@@ -370,7 +357,7 @@ const AutoPlayer::Quarry* AutoPlayer::PickTarget(FPS& fps, engine::Vec3& aimPoin
     const engine::Collider* zone = (wantHead ? q.head : q.body).get();
     if (!zone) zone = q.body.get();
     if (!zone) continue;
-    const engine::Vec3 p = ShapeCentre(*zone);
+    const engine::Vec3 p = HumanAim::ShapeCentre(*zone);
     const engine::Vec3 toTarget = p - cam->transform().position();
     const float ahead = glm::dot(glm::normalize(toTarget), cam->transform().forward());
     // Prefer what is nearest to the crosshair; anything in front will do.

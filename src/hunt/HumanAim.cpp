@@ -150,6 +150,14 @@ bool HumanAim::MadeOut(const Figures& f, float diameter, float contrast) {
   return contrast >= needed;
 }
 
+engine::Vec3 HumanAim::ShapeCentre(const engine::Collider& c) {
+  return Centre(c);
+}
+
+float HumanAim::AngularRadius(const engine::Collider& c, const engine::Vec3& eye) {
+  return DegreesAcross(HalfSize(c, false), glm::length(Centre(c) - eye));
+}
+
 float HumanAim::StrokeTime(const Figures& f, float distance, float width) {
   return f.fittsA + f.fittsB * std::log2(distance / std::max(width, 0.5f) + 1);
 }
@@ -342,6 +350,10 @@ HumanAim::Hands HumanAim::Step(float dt, const View& view, const std::vector<Ani
   pursuit_ =
       track ? AngularSpeed(view, *track) * view.dragPerDegree * (track->speedFactor * f_->leadGain)
             : engine::Vec2(0);
+  // A leap is not chased up and down: the swing keeps level and the shot waits for the animal to
+  // come through the crosshair.
+  const bool holdLevel = task.jump && track && track->jumpSeen >= 0;
+  if (holdLevel) pursuit_.y = 0;
   if (fingerDown_ && (pursuit_.x != 0 || pursuit_.y != 0)) {
     const engine::Vec2 step = pursuit_ * dt;
     strokeFrom_ += step;
@@ -446,6 +458,7 @@ HumanAim::Hands HumanAim::Step(float dt, const View& view, const std::vector<Ani
   }
   const float time = StrokeTime(*f_, glm::length(drag), width);
   drag = Offset(view, view.heading, Believed(*track, time)) * view.dragPerDegree - pursuit_ * time;
+  if (holdLevel) drag.y = 0;
   PlanStroke(view, drag, width, out);
   return out;
 }

@@ -93,6 +93,11 @@ class HumanAim {
   // Whether something covering `diameter` pixels at `contrast` is made out: the threshold rises
   // as the target shrinks (Ricco's law below a few pixels).
   static bool MadeOut(const Figures& f, float diameter, float contrast);
+  // Where a hit collider's shape sits in the world.
+  static engine::Vec3 ShapeCentre(const engine::Collider& c);
+  // How large it looks from `eye`: the angular radius in degrees of a sphere, of a capsule's
+  // girth (a box counts as 0.2 m).
+  static float AngularRadius(const engine::Collider& c, const engine::Vec3& eye);
   // Stroke time in seconds to a zone `width` pixels wide `distance` pixels away.
   static float StrokeTime(const Figures& f, float distance, float width);
 

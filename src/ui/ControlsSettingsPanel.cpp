@@ -349,25 +349,24 @@ void ControlsSettingsPanel::SetStickSpeed(float v) {
   GameSettings::SetStickSpeed(std::abs(v - 0.5f) < 0.02f ? 1.0f : MultiplierOf(v));
   Refresh();
 }
-void ControlsSettingsPanel::ToggleInvert() {
-  GameSettings::SetInvertLook(!GameSettings::InvertLook());
+void ControlsSettingsPanel::Flip(bool (*on)(), void (*set)(bool)) {
+  set(!on());
   Refresh();
+}
+void ControlsSettingsPanel::ToggleInvert() {
+  Flip(GameSettings::InvertLook, GameSettings::SetInvertLook);
 }
 void ControlsSettingsPanel::ToggleShake() {
-  GameSettings::SetReducedShake(!GameSettings::ReducedShake());
-  Refresh();
+  Flip(GameSettings::ReducedShake, GameSettings::SetReducedShake);
 }
 void ControlsSettingsPanel::ToggleEdgeCue() {
-  GameSettings::SetEdgeCue(!GameSettings::EdgeCue());
-  Refresh();
+  Flip(GameSettings::EdgeCue, GameSettings::SetEdgeCue);
 }
 void ControlsSettingsPanel::ToggleScopeLook() {
-  GameSettings::SetScopeLookScaled(!GameSettings::ScopeLookScaled());
-  Refresh();
+  Flip(GameSettings::ScopeLookScaled, GameSettings::SetScopeLookScaled);
 }
 void ControlsSettingsPanel::ToggleZoomLabel() {
-  GameSettings::SetZoomAsMagnification(!GameSettings::ZoomAsMagnification());
-  Refresh();
+  Flip(GameSettings::ZoomAsMagnification, GameSettings::SetZoomAsMagnification);
 }
 
 namespace {

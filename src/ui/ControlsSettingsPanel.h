@@ -53,6 +53,8 @@ class ControlsSettingsPanel : public engine::Component {
  private:
   void Build();
   void Refresh();
+  // A stored on/off setting turned over, and the panel shown again.
+  void Flip(bool (*on)(), void (*set)(bool));
   engine::GameObject* root() const;
 
   engine::Ref<engine::GameObject> root_;
