@@ -118,6 +118,27 @@ float Input::GetGamepadAxis(GamepadAxis a, int pad) {
   return s ? s->padAxis(a, pad) : 0;
 }
 
+bool Input::Unheld::pointerHeld() {
+  InputSystem* s = Sys();
+  return s && s->unheldPointerHeld();
+}
+bool Input::Unheld::pointerUp() {
+  InputSystem* s = Sys();
+  return s && s->unheldPointerUp();
+}
+bool Input::Unheld::GetKey(Key k) {
+  InputSystem* s = Sys();
+  return s && s->unheldKey(k).held;
+}
+bool Input::Unheld::GetKeyUp(Key k) {
+  InputSystem* s = Sys();
+  return s && s->unheldKey(k).up;
+}
+bool Input::Unheld::GetGamepadButtonDown(GamepadButton b) {
+  InputSystem* s = Sys();
+  return s && s->unheldPadButton(b, -1).down;
+}
+
 ScriptedInput& Input::Script() {
   if (InputSystem* s = Sys()) return s->script();
   // Nothing reads this one; say so once instead of crashing a bare test loop.

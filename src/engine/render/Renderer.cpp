@@ -623,6 +623,7 @@ void Renderer::Present() {
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
+  GlyphAtlas::Get().ReleaseOutgrown();
   if (!device_) return;
   device_->EndFrame();
   if (capture_) {

@@ -48,7 +48,8 @@ struct AdConfig {
     std::string label = "Advertisement";
     std::string headline = DefaultHeadline();
     std::string tagline;
-    std::string countdownText = "Reward in {seconds}";
+    // The game pays when a video is shown: the clock only says how long the clip runs.
+    std::string countdownText = "Ends in {seconds}";
     std::string closeText = "Close";
   } rewarded;
   std::string bannerHeadline = DefaultHeadline();

@@ -40,12 +40,12 @@ std::string Seconds(double t) {
 // whose press started it) does not count when it lifts.
 bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart) {
   bool released = false;
-  if (Input::pointerUp()) {
+  if (Input::Unheld::pointerUp()) {
     released = released || !pointerHeldAtStart;
     pointerHeldAtStart = false;
   }
   for (int k = 1; k < kKeyCount; ++k) {
-    if (!Input::GetKeyUp(static_cast<Key>(k))) continue;
+    if (!Input::Unheld::GetKeyUp(static_cast<Key>(k))) continue;
     const auto held = std::find(keysHeldAtStart.begin(), keysHeldAtStart.end(), k);
     if (held == keysHeldAtStart.end())
       released = true;
@@ -53,7 +53,7 @@ bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart) {
       keysHeldAtStart.erase(held);
   }
   for (int b = 0; b < kGamepadButtonCount; ++b)
-    if (Input::GetGamepadButtonDown(static_cast<GamepadButton>(b))) released = true;
+    if (Input::Unheld::GetGamepadButtonDown(static_cast<GamepadButton>(b))) released = true;
   return released;
 }
 }  // namespace
@@ -249,11 +249,10 @@ bool MoviePlayer::Play(const std::string& file) {
   elapsed_ = 0;
   ending_ = false;
   playing_ = true;
-  pointerHeldAtStart_ = Input::pointerHeld() || Input::pointerDown();
+  pointerHeldAtStart_ = Input::Unheld::pointerHeld();
   keysHeldAtStart_.clear();
   for (int k = 1; k < kKeyCount; ++k)
-    if (Input::GetKey(static_cast<Key>(k)) || Input::GetKeyDown(static_cast<Key>(k)))
-      keysHeldAtStart_.push_back(k);
+    if (Input::Unheld::GetKey(static_cast<Key>(k))) keysHeldAtStart_.push_back(k);
   held_ = &Runtime::Current();
   ++held_->suspended;
   Log::Write("movie: ", file, ", ", Seconds(duration_), ", playing");
