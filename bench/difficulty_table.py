@@ -9,7 +9,7 @@ into docs/difficulty.md and draws it as docs/difficulty.svg.
     bench/difficulty_table.py --plot-only              # redraw from the last runs' results
 
 Runs are cached by (mission, skill, seed) in build/difficulty/results.json until the game binary
-or a scene or prefab changes, so a redraw or a widened table only plays what is missing. The machine is shared: at
+or a prefab or that mission's scene changes, so a redraw or a widened table only plays what is missing. The machine is shared: at
 most --jobs games run at once (4 by default, no more than that is allowed).
 """
 import argparse
@@ -109,12 +109,17 @@ def play(game, mission, rifle, skill, seed):
 
 
 def content_stamp(game):
-    """What the runs depend on: the game binary and the scenes and prefabs it loads."""
+    """What every run depends on: the game binary and the prefabs it loads (a mission's own
+    scene is stamped per run, so a tuned scene plays only its own mission again)."""
     times = [os.stat(game).st_mtime_ns] if os.path.exists(game) else [0]
-    for folder in ("scenes", "prefabs"):
-        for base, _, files in os.walk(os.path.join(ROOT, "assets", folder)):
-            times += [os.stat(os.path.join(base, f)).st_mtime_ns for f in files]
+    for base, _, files in os.walk(os.path.join(ROOT, "assets", "prefabs")):
+        times += [os.stat(os.path.join(base, f)).st_mtime_ns for f in files]
     return f"{times[0]}/{max(times[1:], default=0)}"
+
+
+def scene_stamp(mission):
+    path = os.path.join(ROOT, "assets", "scenes", f"Level{mission}.json")
+    return os.stat(path).st_mtime_ns if os.path.exists(path) else 0
 
 
 def parse_range(text):
@@ -225,8 +230,9 @@ def main():
         cache = {"game": stamp, "runs": {}}
     runs = cache.setdefault("runs", {})
     rifle = rifles()
+    scenes = {n: scene_stamp(n) for n in missions}
     todo = [(n, s, seed) for n in missions for s in skills for seed in range(1, a.seeds + 1)
-            if f"{n}/{s}/{seed}" not in runs]
+            if runs.get(f"{n}/{s}/{seed}", {}).get("scene") != scenes[n]]
     if todo and not a.plot_only:
         print(f"playing {len(todo)} runs, {jobs} at a time", file=sys.stderr)
         with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
@@ -234,7 +240,7 @@ def main():
                        for n, s, seed in todo}
             for i, fut in enumerate(concurrent.futures.as_completed(futures), 1):
                 n, s, seed = futures[fut]
-                runs[f"{n}/{s}/{seed}"] = fut.result()
+                runs[f"{n}/{s}/{seed}"] = dict(fut.result(), scene=scenes[n])
                 if i % 25 == 0 or i == len(todo):
                     print(f"  {i}/{len(todo)}", file=sys.stderr)
                     os.makedirs(os.path.dirname(a.cache), exist_ok=True)
