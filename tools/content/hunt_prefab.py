@@ -103,6 +103,9 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
                  "Lever/Handle": {"components": {"Image": {"sprite": "Images/UI/SliderHandle", "color": "#ffffff", "preserveAspect": True}}}}},
   obj("HeadShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("HEADSHOT!", 64, "#ffcf3f", bold=True, outline=True)], active=False),
   obj("BodyShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("BODY SHOT", 56, "#ffffff", bold=True, outline=True)], active=False),
+  # A hunting aid, off unless the player turns it on: a chevron at the edge towards the nearest
+  # animal when none has been in view for a while. It draws itself; no layout of its own.
+  obj("EdgeCue", [{"type": "EdgeCue"}]),
 ])
 
 # ---------------------------------------------------------------- dialogs
