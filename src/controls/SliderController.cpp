@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/TouchesHandler.h"
+#include "engine/core/Math.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -77,11 +78,42 @@ std::string SliderController::XFactorLabel(float value, int factor) {
   return std::to_string(n) + "x";
 }
 
+float SliderController::Magnification(float unzoomedFov, float fov) {
+  const float narrow = std::tan(glm::radians(std::clamp(fov, 1.0f, 179.0f)) / 2);
+  return std::tan(glm::radians(std::clamp(unzoomedFov, 1.0f, 179.0f)) / 2) / narrow;
+}
+
+std::string SliderController::MagnificationLabel(float magnification) {
+  const long tenths = std::lround(static_cast<double>(magnification) * 10);
+  std::string s = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
+  return s + "x";
+}
+
 void SliderController::updateSliderXFactorText() {
   OnUpdateXFactor.Raise(XFactorLabel(sliderValue, sliderXFactorValue));
 }
 
+void SliderController::FollowLever() {
+  engine::RectTransform* lever = handleLeverRT.get();
+  engine::RectTransform* handle = handleRT.get();
+  if (!lever) return;
+  const float now = lever->rect().h;
+  if (now == maxYRect) return;
+  // The lever stretches with the screen's height: a resize keeps the handle at its share of
+  // the travel, so the zoom stays as it was.
+  if (handle && maxYRect > 0) {
+    const float was = std::max(0.0f, maxYRect - handle->rect().h);
+    const float travel = std::max(0.0f, now - handle->rect().h);
+    if (was > 0)
+      handle->anchoredPosition.y =
+          std::clamp(handle->anchoredPosition.y / was * travel, 0.0f, travel);
+  }
+  maxYRect = now;
+}
+
 void SliderController::Update() {
+  FollowLever();
   // Desktop and gamepad: the wheel nudges the handle, the left trigger's travel is the
   // handle's travel. The trigger only acts when it moves, so a finger on the slider wins
   // while the trigger rests.

@@ -1,5 +1,7 @@
 #include "hunt/FPS.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "ads/AdsUtility.h"
@@ -36,6 +38,8 @@
 #include "state/PrefKeys.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
+#include "targets/EnemyWithBazzuka.h"
+#include "targets/EnemyWithGun.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -61,10 +65,12 @@ const bool registered = engine::Register<FPS>("FPS", [](engine::TypeBuilder<FPS>
   t.Field("beginButton", &FPS::beginButton);
   t.Field("objective_text", &FPS::objective_text);
   t.Field("rewardtext", &FPS::rewardtext);
+  t.Field("text_timeRule", &FPS::text_timeRule);
   t.Field("weaponControls", &FPS::weaponControls);
   t.Field("healthBars", &FPS::healthBars);
   t.Field("health", &FPS::health);
   t.Field("healthHitOffset", &FPS::healthHitOffset);
+  t.Field("poachersOnly", &FPS::poachersOnly);
   t.Op("BeginButton_OnClick", &FPS::BeginButton_OnClick);
   t.Op("PauseButton_OnClick", &FPS::PauseButton_OnClick);
   t.Op("ResumeGameButton_OnClick", &FPS::ResumeGameButton_OnClick);
@@ -105,8 +111,20 @@ void ShowText(const engine::Ref<engine::Text>& t, bool on) {
   if (t) t->gameObject().SetActive(on);
 }
 std::string Level() { return std::to_string(GameConstants::levelNo); }
+bool IsArmed(const GameObject& root) {
+  return root.GetComponent<EnemyWithGun>() || root.GetComponent<EnemyWithBazzuka>();
+}
 
 }  // namespace
+
+std::string FPS::PoacherObjective(int row) {
+  using T = LevelSelectionTable;
+  const int n = T::KillsRequired(row);
+  const std::string stop = "Stop " + std::to_string(n) + (n == 1 ? " poacher" : " poachers");
+  if (T::headshotRowKill[row] > 0) return stop + " with headshots in a row";
+  if (T::headshotKill[row] > 0) return stop + (n == 1 ? " with a headshot" : " with headshots");
+  return stop;
+}
 
 FPS* FPS::Find() {
   return engine::SceneManager::HasActiveScene() ? engine::SceneManager::activeScene().FindObjectOfType<FPS>()
@@ -136,7 +154,8 @@ void FPS::Start() {
   jumpKill = T::jumpKill[r];
   minutesTokill = T::minutesToKill[r];
   secondsTokill = T::secondsToKill[r];
-  GameConstants::currentObjectiveText = T::missionObjectives[r];
+  GameConstants::currentObjectiveText =
+      poachersOnly ? PoacherObjective(r) : T::missionObjectives[r];
   GameConstants::currentObjectivePrice = T::missionPrice[r];
   ss = T::timeSeconds[r];
   mm = T::timeMinutes[r];
@@ -238,6 +257,15 @@ void FPS::ShowObjectiveScreen() {
   }
   SetText(objective_text, GameConstants::currentObjectiveText);
   SetText(rewardtext, std::to_string(GameConstants::currentObjectivePrice));
+  const int row = std::clamp(GameConstants::levelNo, 1, LevelSelectionTable::kMissionCount) - 1;
+  if (const int within = LevelSelectionTable::BindingCompletionSeconds(row); within > 0) {
+    char rule[48];
+    std::snprintf(rule, sizeof rule, "Make every kill within %d:%02d", within / 60, within % 60);
+    SetText(text_timeRule, rule);
+    ShowText(text_timeRule, true);
+  } else {
+    ShowText(text_timeRule, false);
+  }
   if (gameTimer) gameTimer->pause();
   if (audio_slowBullet && audio_slowBullet->isPlaying()) audio_slowBullet->Stop();
   if (audio_weaponReload && audio_weaponReload->isPlaying()) audio_weaponReload->Pause();
@@ -439,6 +467,10 @@ void FPS::HitDeer(const engine::RaycastHit& hit) {
 
   Enemy* enemy = root.GetComponent<Enemy>();
   if (!enemy || enemy->isHit) return;
+  if (poachersOnly && !IsArmed(root)) {
+    enemy->HitMe();
+    return;
+  }
 
   const bool head = name.find("Head") != std::string::npos;
   enemy->decreaseHealth();
@@ -512,6 +544,8 @@ void FPS::DoDamage() {
   if (healthHitOffset >= 0) return;
   healthHitOffset = 5;
   if (health - 1 < 1) {
+    if (huntEnd_ == HuntEnd::Open && gameOverDialog)
+      gameOverDialog->SetTargetObjectiveText(kKilledByRifleFire);
     MissionFailed();
   } else if (health - 1 < static_cast<int>(healthBars.size())) {
     Show(healthBars[static_cast<std::size_t>(health - 1)], false);

@@ -45,8 +45,13 @@ class FPS : public engine::Component {
   engine::Ref<engine::GameObject> beginButton;
   engine::Ref<engine::Text> objective_text;
   engine::Ref<engine::Text> rewardtext;
+  // The completion time on the objective screen, shown only where it can fail the hunt.
+  engine::Ref<engine::Text> text_timeRule;
   engine::Ref<engine::GameObject> weaponControls;
   std::vector<engine::Ref<engine::GameObject>> healthBars;
+  // The poachers' camp: only armed men count towards the mission's kills (an animal shot there
+  // dies for nothing), and the objective says so.
+  bool poachersOnly = false;
 
   // Run state.
   engine::Ref<engine::GameObject> timer_template;
@@ -123,6 +128,9 @@ class FPS : public engine::Component {
   Timer* CreateTimer(int delay);
   // The hunt controller of the loaded scene, if any.
   static FPS* Find();
+  // The objective a camp shows for a mission's row: its kills of its kind, made on poachers.
+  static std::string PoacherObjective(int row);
+  static constexpr const char* kKilledByRifleFire = "Shot down by rifle fire";
   // The player has restarted the hunt or gone home from it (the scene is being left).
   bool left() const { return huntEnd_ == HuntEnd::Left; }
 

@@ -25,6 +25,15 @@ inline constexpr const char* textSizeKey = "settings.textSize";
 // Reduced camera shake: 1 makes shakes and the rifle's kick a fifth as large (default 0).
 inline constexpr const char* reducedShakeKey = "settings.reducedShake";
 
+// Hunting aids the written game leaves open; 0 is the written game.
+// A cue at the edge of the view towards the nearest animal after a few seconds with none in view.
+inline constexpr const char* edgeCueKey = "settings.edgeCue";
+// The scope's look speed: 1 scales the drag to the zoom, so a drag moves the picture the same
+// distance at every zoom; 0 the written rate (the further the zoom, the slower).
+inline constexpr const char* scopeLookKey = "settings.scopeLookScaled";
+// The zoom's label on the HUD: 1 the magnification ("4x"), 0 the lever's written value.
+inline constexpr const char* zoomLabelKey = "settings.zoomMagnification";
+
 inline constexpr float kReducedShakeScale = 0.2f;
 
 enum class Crosshair { Red = 0, YellowRing = 1, CyanDiamond = 2 };
@@ -39,6 +48,9 @@ float StickSpeed();
 Crosshair OnTargetCrosshair();
 int TextSizePercent();
 bool ReducedShake();
+bool EdgeCue();
+bool ScopeLookScaled();
+bool ZoomAsMagnification();
 // Frames per second of the cap: 30, 60 (default), 120 or 0 for unlimited (the engine's key).
 int FpsCap();
 
@@ -50,6 +62,9 @@ bool SetStickSpeed(float v);
 bool SetCrosshair(int choice);
 bool SetTextSizePercent(int percent);
 void SetReducedShake(bool on);
+void SetEdgeCue(bool on);
+void SetScopeLookScaled(bool on);
+void SetZoomAsMagnification(bool on);
 bool SetFpsCap(int fps);
 
 // Hands the text size and the shake to the running engine (Runtime::textScale, shakeScale):

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
+#include "hunt/IncomingFireCue.h"
 #include "hunt/SoundSource.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
@@ -206,6 +207,8 @@ void ArmedEnemy<Self>::Launch() {
   isFireNow = true;
   if (warningSign) warningSign->SetActive(false);
   if (audio_helihit) audio_helihit->PlayOneShot(sound_rocketLaunch);
+  IncomingFireCue::OnIncomingFire.Raise(enemyWeapon->transform().position(),
+                                        IncomingFireCue::Kind::Rocket);
 }
 
 template <class Self>
@@ -213,6 +216,8 @@ void ArmedEnemy<Self>::Shot() {
   nextFire = engine::Time::time() + fireRate;
   if (gunshot_) gunshot_->Play();
   if (enemyWeaponSpark) enemyWeaponSpark->SetActive(true);
+  IncomingFireCue::OnIncomingFire.Raise(enemyWeapon->transform().position(),
+                                        IncomingFireCue::Kind::Rifle);
   if (engine::Random::Range(0, 10) == 9) {
     if (FPS* p = player.get()) p->DoDamage();
   } else if (engine::Random::Range(0, 10) <= 1) {

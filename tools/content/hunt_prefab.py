@@ -94,11 +94,18 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
      obj("Magazine", [fixed((1,0),(120,44),(-172,264),(1,0)), text("5/5", 30, "#fff4d6", align="MiddleRight", bold=True, outline=True)]),
   ], active=False),
   {"prefab": "Controls/ZoomSlider", "name": "ZoomSlider",
-   "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "anchoredPosition": [28, -30]}}},
-                 "Lever": {"components": {"Image": {"sprite": "Images/UI/SliderTrack", "color": "#ffffffe0", "imageType": "Sliced", "border": [24, 24, 24, 24]}}},
+   # As tall as the screen lets it be: 480 on a 720-unit canvas, shorter on a short screen so
+   # that its label stays under the clock.
+   "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                                                       "sizeDelta": [140, -240], "anchoredPosition": [28, -30]}}},
+                 "Lever": {"components": {"RectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [22, -80]},
+                                          "Image": {"sprite": "Images/UI/SliderTrack", "color": "#ffffffe0", "imageType": "Sliced", "border": [24, 24, 24, 24]}}},
                  "Lever/Handle": {"components": {"Image": {"sprite": "Images/UI/SliderHandle", "color": "#ffffff", "preserveAspect": True}}}}},
   obj("HeadShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("HEADSHOT!", 64, "#ffcf3f", bold=True, outline=True)], active=False),
   obj("BodyShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("BODY SHOT", 56, "#ffffff", bold=True, outline=True)], active=False),
+  # A hunting aid, off unless the player turns it on: a chevron at the edge towards the nearest
+  # animal when none has been in view for a while. It draws itself; no layout of its own.
+  obj("EdgeCue", [{"type": "EdgeCue"}]),
 ])
 
 # ---------------------------------------------------------------- dialogs
@@ -110,7 +117,9 @@ objective = obj("ObjectiveDialog", [stretch()], [
   dim(),
   panel("Panel", (640, 400), [
     obj("Title", [fixed((0.5,1),(600,60),(0,-22),(0.5,1)), text("YOUR MISSION", 40, "#ffd75e", bold=True, outline=True)]),
-    obj("Objective", [fixed((0.5,0.5),(560,110),(0,42)), text("", 34, bold=True)]),
+    obj("Objective", [fixed((0.5,0.5),(560,100),(0,60)), text("", 34, bold=True)]),
+    # Only where a completion time can fail the hunt: a loss by it shows just the objective.
+    obj("TimeRule", [fixed((0.5,0.5),(560,34),(0,4)), text("", 24, "#ffb36b", bold=True)], active=False),
     obj("RewardLabel", [fixed((0.5,0.5),(160,40),(-70,-40)), text("Reward", 26, "#d8d2bd", align="MiddleRight")]),
     obj("CoinIcon", [fixed((0.5,0.5),(40,40),(36,-40)), img("Images/Icons/Coin")]),
     obj("Reward", [fixed((0.5,0.5),(160,40),(142,-40)), text("100", 30, "#ffd75e", bold=True, align="MiddleLeft")]),
@@ -207,6 +216,7 @@ def rifle(name):
          "text_time": P("HUD","TopLeft","TimeBarBG","Time"), "pause_objective_text": P("HUD","PauseObjective"),
          "kill_text": P("HUD","TopRight","KillPanel","Kills"), "beginButton": P("Dialogs","ObjectiveDialog","Panel","BeginButton"),
          "objective_text": P("Dialogs","ObjectiveDialog","Panel","Objective"), "rewardtext": P("Dialogs","ObjectiveDialog","Panel","Reward"),
+         "text_timeRule": P("Dialogs","ObjectiveDialog","Panel","TimeRule"),
          "weaponControls": P("HUD","WeaponControls")}
   weapon = {"type": "Weapon", "magazineSize": s['mag'], "bulletsLeft": s['mag'], "timeBetweenShots": s['tbs'],
             "reloadTime": s['reload'], "range": 3000, "zoomFov": 45, "recoilKick": 3.0,
@@ -271,9 +281,19 @@ hunt = {"objects": [obj(H, [], [
 # ---------------------------------------------------------------- the slow-motion bullet
 # Child 1 is the camera and child 2 the trail; the visible meshes are children of the root
 # themselves, so that the strike, which removes every child carrying a mesh renderer, hides them.
+# A rifle cartridge's bullet end: a brass case 12 mm across and 56 mm long, the rim at its base and
+# a pointed copper tip ahead of it. The tip and rim ride on the case (sized in its units), so
+# that the whole bullet is one child: the strike removes it at once, and the replay copies it
+# whole.
+CASE_D, CASE_L, TIP_L = 0.012, 0.056, 0.022
+case = mesh("Case", "cylinder", "#c8a04a", (0, 0, -0.012), (CASE_D, CASE_L / 2, CASE_D), rot=(90,0,0), layer=0)
+case["children"] = [
+  mesh("Tip", "cone", "#b8703c", (0, 1 + TIP_L / CASE_L, 0), (0.94, TIP_L / (CASE_L / 2), 0.94), layer=0),
+  mesh("Rim", "cylinder", "#a8843a", (0, -0.97, 0), (1.08, 0.05, 1.08), layer=0),
+]
 bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGravity": False, "isKinematic": False},
                                      {"type": "Bullet"}], [
-  mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
+  case,
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
      obj("HeadshotText", [{"type": "TextMesh", "text": "TARGET DOWN!", "characterSize": 0.5, "color": [1, 1, 1, 0],
@@ -283,7 +303,6 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
                  "startLifetime": 0.8, "startSpeed": 0.02, "spread": 5, "startSize": 0.025,
                  "startColor": [0.85, 0.85, 0.85, 0.35], "colorOverLife": [[1,1,1,0.5],[1,1,1,0]], "texture": "Images/Nature/Smoke"}],
       active=False),
-  mesh("Tip", "cone", "#d08a4a", (0, 0, 0.018), (0.011, 0.016, 0.011), rot=(90,0,0), layer=0, lit=False),
 ])]}
 
 blood = {"objects": [obj("impactBlood", [], [

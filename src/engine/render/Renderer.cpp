@@ -734,6 +734,7 @@ void Renderer::Present() {
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
+  GlyphAtlas::Get().ReleaseOutgrown();
   if (!device_) return;
   if (device_ == &recorder_) {
     if (recorder_.SameAsPrevious()) return;

@@ -93,6 +93,13 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromCoverage(int width, int height,
+                                               std::vector<std::uint8_t> coverage, std::string name) {
+  auto t = FromPixels(width, height, std::move(coverage), std::move(name));
+  t->channels_ = 1;
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::White() {
   static std::shared_ptr<Texture> white =
       FromPixels(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, "white");
@@ -162,7 +169,7 @@ void Texture::ReadAgain() const {
 bool Texture::opaque() const {
   if (opaqueRevision_ != revision) {
     opaqueRevision_ = revision;
-    opaque_ = !pixels_.empty();
+    opaque_ = !pixels_.empty() && channels_ == 4;
     for (std::size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
   }
   return opaque_;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// An RGBA image. Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
+// An RGBA image (or a coverage mask, see FromCoverage). Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
 // asset folders); a missing or broken file gives one log line and a magenta placeholder. The
 // pixels stay in memory (headless runs read them); the renderer uploads them to the GPU on
 // first use, and then lets go of the copy of a picture read from a file (ReleasePixels): the
@@ -21,6 +21,10 @@ class Texture {
   static std::shared_ptr<Texture> Load(std::string_view resourcePath);
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              std::string name);
+  // One channel of coverage per pixel, drawn as white with that alpha (the glyph atlas: a
+  // quarter of the memory of RGBA).
+  static std::shared_ptr<Texture> FromCoverage(int width, int height,
+                                               std::vector<std::uint8_t> coverage, std::string name);
   static std::shared_ptr<Texture> White();
   // Forgets the cache of loaded textures (tests).
   static void ClearCache();
@@ -35,6 +39,7 @@ class Texture {
     if (released_) ReadAgain();
     return pixels_;
   }
+  int channels() const { return channels_; }  // 4: RGBA; 1: coverage
   // Frees the pixels of a picture read from a file (once the GPU has them); others keep theirs.
   // Whether the picture is opaque is worked out first, as it is asked every frame.
   void ReleasePixels();
@@ -64,6 +69,7 @@ class Texture {
 
  private:
   int width_ = 0, height_ = 0;
+  int channels_ = 4;
   std::string name_;
   bool placeholder_ = false;
   void ReadAgain() const;

@@ -348,6 +348,13 @@ void AdService::Suspended(float realDelta) {
   if (!detached_) Tick(realDelta, true);
 }
 
+std::vector<Rect2> AdService::BannerRects() const {
+  std::vector<Rect2> out;
+  if (detached_ || !showAds_) return out;
+  for (const ShownBanner& b : banners_) out.push_back(BannerRect(*b.view));
+  return out;
+}
+
 void AdService::DrawBanners() const {
   for (const ShownBanner& b : banners_)
     HouseAds::Banner(config_, BannerRect(*b.view), b.placement, !b.view->configured, kBannerOrder);

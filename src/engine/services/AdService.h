@@ -107,6 +107,8 @@ class AdService : public System {
   // The placement shown in a view, or -1.
   int BannerIn(const BannerView& view) const;
   Rect2 BannerRect(const BannerView& view) const;
+  // Where banners cover the screen now; none while ads are off.
+  std::vector<Rect2> BannerRects() const;
 
   const std::vector<Request>& Requests() const { return requests_; }
   double now() const { return clock_; }
