@@ -12,20 +12,29 @@ import pathlib
 OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "prefabs" / "Nature"
 
 
-def part(name, mesh, color, pos, scale, rot=None):
+def part(name, mesh, color, pos, scale, rot=None, thin=None):
     t = {"position": list(pos), "scale": list(scale)}
     if rot:
         t["rotation"] = list(rot)
-    return {"name": name, "transform": t, "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color}]}
+    renderer = {"type": "MeshRenderer", "mesh": mesh, "color": color}
+    if thin:
+        renderer["thinBelowPixels"] = thin
+    return {"name": name, "transform": t, "components": [renderer]}
+
+
+# Grass is strewn by the hundred: under this many pixels on screen only a share of the tufts is
+# drawn, wider (MeshRenderer's thinBelowPixels). The meadow's GrassTuft.json carries the same.
+GRASS_THIN_PIXELS = 16
 
 
 def blades(colors, height=0.6, spread=0.15):
-    """A tuft of three leaning cones."""
+    """A tuft of three leaning cones, thinned with distance."""
     lean = [(0, 0, 8), (10, 0, -14), (-12, 0, 16)]
     offs = [(0, 0), (spread, spread * 0.7), (-spread * 0.8, -spread * 0.55)]
     sizes = [1.0, 0.85, 0.75]
     return [part(f"Blade{i + 1}", "cone", colors[i], (offs[i][0], height * 0.5 * sizes[i], offs[i][1]),
-                 (0.22 * sizes[i], height * sizes[i], 0.22 * sizes[i]), lean[i]) for i in range(3)]
+                 (0.22 * sizes[i], height * sizes[i], 0.22 * sizes[i]), lean[i],
+                 thin=GRASS_THIN_PIXELS) for i in range(3)]
 
 
 PREFABS = {

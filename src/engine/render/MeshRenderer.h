@@ -31,6 +31,10 @@ class MeshRenderer final : public Component {
   bool doubleSided = false;
   Vec2 tiling{1, 1};
   Vec2 offset{0, 0};
+  // For things strewn by the hundred (grass): below this many pixels on screen (centre to
+  // corner) only a share of them is drawn, smaller for smaller, and those kept are drawn wider
+  // to cover for the others. 0: always drawn.
+  float thinBelowPixels = 0;
 
   // Swaps the main texture at run time (a wounded skin); null: plain colour.
   void SetMainTexture(std::shared_ptr<Texture> t) { texture = std::move(t); }
@@ -57,6 +61,15 @@ class MeshRenderer final : public Component {
  private:
   std::shared_ptr<Mesh> custom_;
 };
+
+// The share of thinned things (thinBelowPixels) drawn at `pixels` on screen: all of them from
+// `thinBelowPixels` up, falling with size below it to a floor, so that a field of specks never
+// goes bare.
+float ThinnedShare(float pixels, float thinBelowPixels);
+// Whether the thing whose pick is made at `key` (a world position: a tuft's, so that its blades
+// go together) is among the `share` drawn. The same position always gives the same answer, and
+// the things kept at a smaller share are kept at every larger one.
+bool KeptWhenThinned(const Vec3& key, float share);
 
 // An axis-aligned box around `local` after `m`.
 Bounds TransformBounds(const Bounds& local, const Mat4& m);

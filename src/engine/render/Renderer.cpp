@@ -355,8 +355,22 @@ void Renderer::DrawCamera(Camera& camera) {
       ++building_.meshesCulled;
       continue;
     }
-    ++building_.meshesDrawn;
     const float distance = glm::dot(wb.center - camPos, camForward);
+    // Pixels from centre to corner on screen.
+    const float pixels = glm::length(wb.extents) * pixelsPerUnitAt(distance);
+    if (r->thinBelowPixels > 0 && mesh->parts.empty()) {
+      const float share = ThinnedShare(pixels, r->thinBelowPixels);
+      const Transform* tuft = r->transform().parent();
+      if (!KeptWhenThinned(tuft ? tuft->position() : Vec3(model[3]), share)) {
+        ++building_.meshesThinned;
+        continue;
+      }
+      // Wider about its own up axis, so that fewer still cover about as much ground.
+      const float wider = 1 / std::sqrt(share);
+      model[0] *= wider;
+      model[2] *= wider;
+    }
+    ++building_.meshesDrawn;
     MeshItem item;
     item.texture = r->texture.get();
     item.state.lit = r->lit;
@@ -401,7 +415,6 @@ void Renderer::DrawCamera(Camera& camera) {
       continue;
     }
     // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
-    const float pixels = glm::length(wb.extents) * pixelsPerUnitAt(distance);
     if (pixels < kFarPixels)
       mesh = r->farMesh();
     else if (pixels < 30.0f)

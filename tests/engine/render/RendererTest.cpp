@@ -195,6 +195,72 @@ TEST_F(RendererTest, FilesDescribeRenderers) {
   }
 }
 
+// A field of grass blades: near ones all drawn, far ones thinned to a fixed pick that the same
+// field always gives, and the scope's narrow view brings them all back.
+TEST_F(RendererTest, GrassIsThinnedWithDistanceOnlyAndAlwaysTheSameWay) {
+  struct Case {
+    float distance, fieldOfView;
+    bool whole;
+  };
+  constexpr int kRows = 12, kPerRow = 20;
+  int n = 0;
+  for (const Case& c : {Case{6, 60, true}, Case{220, 60, false}, Case{220, 2, true}}) {
+    std::vector<engine::MeshRenderer*> blades;
+    harness_.BuildScene("Grass" + std::to_string(n++), [&](engine::Scene& s) {
+      AddCamera(s)->fieldOfView = c.fieldOfView;
+      for (int i = 0; i < kRows * kPerRow; ++i) {
+        // Tufts of one blade each, a little apart, over a patch at `distance`.
+        engine::GameObject* tuft = s.CreateObject("Tuft");
+        tuft->transform().SetPosition({static_cast<float>(i % kPerRow - kPerRow / 2) * 0.15f,
+                                       -0.5f, c.distance + static_cast<float>(i / kPerRow) * 0.15f});
+        engine::GameObject* blade = s.CreateObject("Blade");
+        blade->transform().SetParent(&tuft->transform(), false);
+        blade->transform().SetLocalScale({0.2f, 0.5f, 0.2f});
+        auto* r = blade->AddComponent<engine::MeshRenderer>();
+        r->mesh = engine::MeshKind::Cone;
+        r->thinBelowPixels = 16;
+        blades.push_back(r);
+      }
+    });
+    harness_.Step();
+    const engine::RenderStats& st = renderer().stats();
+    EXPECT_EQ(st.meshesDrawn + st.meshesThinned, kRows * kPerRow) << c.distance;
+    if (c.whole) {
+      EXPECT_EQ(st.meshesThinned, 0) << c.distance << " m, " << c.fieldOfView << " degrees";
+      continue;
+    }
+    // Specks at the floor: about a third drawn.
+    EXPECT_GT(st.meshesDrawn, kRows * kPerRow / 5);
+    EXPECT_LT(st.meshesDrawn, kRows * kPerRow / 2);
+    // The pick is made from the tufts' places alone: the same again in the next frame, and the
+    // very tufts that the pick at that share keeps.
+    const int drawn = st.meshesDrawn;
+    harness_.Step();
+    EXPECT_EQ(renderer().stats().meshesDrawn, drawn);
+    int kept = 0;
+    for (engine::MeshRenderer* b : blades)
+      kept += engine::KeptWhenThinned(b->transform().parent()->position(), 1.0f / 3) ? 1 : 0;
+    EXPECT_EQ(kept, drawn);
+  }
+}
+
+TEST(GrassThinning, AThingKeptAtOneShareIsKeptAtEveryLargerOne) {
+  EXPECT_EQ(engine::ThinnedShare(40, 16), 1);
+  EXPECT_EQ(engine::ThinnedShare(3, 0), 1);
+  EXPECT_FLOAT_EQ(engine::ThinnedShare(8, 16), 0.5f);
+  EXPECT_FLOAT_EQ(engine::ThinnedShare(1, 16), 1.0f / 3);
+  for (int i = 0; i < 500; ++i) {
+    const Vec3 at{static_cast<float>(i) * 0.37f, 0.1f, static_cast<float>(i % 13) * 1.1f};
+    bool keptBefore = false;
+    for (float share = 0.3f; share <= 1.0f; share += 0.05f) {
+      const bool kept = engine::KeptWhenThinned(at, share);
+      EXPECT_TRUE(kept || !keptBefore) << i << " dropped again at " << share;
+      keptBefore = kept;
+    }
+    EXPECT_TRUE(engine::KeptWhenThinned(at, 1));
+  }
+}
+
 TEST_F(RendererTest, ShowcaseKeepsItsDrawCallsLow) {
   harness_.LoadScene("Showcase");
   harness_.Step(2);
