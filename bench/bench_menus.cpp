@@ -4,7 +4,8 @@
 //     against the bare program's start to its first shown frame;
 //   - the tap to play until the main menu's first frame has been drawn, the movie skipped
 //     (scene switch, the menu's set-up and one frame);
-//   - a main menu frame drawn in full, and one at rest (the savanna drifting behind it, most
+//   - the main menu's, the level selection's and the store's frames drawn in full, and the main
+//     menu at rest (the savanna drifting behind it, most
 //     frames not drawn again), against a bare clear-and-present frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "menus/LoadingScript.h"
+#include "menus/SceneSwitcher.h"
 #include "state/GameConstants.h"
 #include "support/Xvfb.h"
 
@@ -121,9 +123,11 @@ void BM_BareFrame(benchmark::State& state) {
   for (auto _ : state) w.Frame();
 }
 
-// A main menu frame drawn in full (as when something on it moved), and, at rest, the frames of
-// the drift as they come: most of them show nothing new and are not drawn again.
-void MainMenuFrames(benchmark::State& state, bool drawEvery) {
+enum class Panel { Main, LevelSelection, Store };
+
+// A menu panel's frame drawn in full (as when something on it moved), and, at rest, the frames
+// of the drift as they come: most of them show nothing new and are not drawn again.
+void MenuFrames(benchmark::State& state, Panel panel, bool drawEvery) {
   Game g;
   GameConstants::isFirstTime = false;
   if (!g.Start("MainMenu")) {
@@ -131,6 +135,18 @@ void MainMenuFrames(benchmark::State& state, bool drawEvery) {
     return;
   }
   g.Frames(30);
+  if (panel != Panel::Main) {
+    auto* switcher = engine::SceneManager::activeScene().FindObjectOfType<SceneSwitcher>();
+    if (!switcher) {
+      state.SkipWithError("no scene switcher");
+      return;
+    }
+    if (panel == Panel::LevelSelection)
+      switcher->LoadLevelSelectionScene(switcher->GetMainMenuScene());
+    else
+      switcher->LoadWeaponSelectionScene(switcher->GetMainMenuScene());
+    g.Frames(60);  // past the panel's opening tweens
+  }
   auto* renderer = g.app->runtime().Get<engine::Renderer>();
   const std::int64_t drawnBefore = renderer->framesDrawn();
   for (auto _ : state) {
@@ -144,8 +160,12 @@ void MainMenuFrames(benchmark::State& state, bool drawEvery) {
   state.counters["sprites"] = st.sprites;
   state.counters["textQuads"] = st.textQuads;
 }
-void BM_MainMenuFrame(benchmark::State& state) { MainMenuFrames(state, true); }
-void BM_MainMenuAtRest(benchmark::State& state) { MainMenuFrames(state, false); }
+void BM_MainMenuFrame(benchmark::State& state) { MenuFrames(state, Panel::Main, true); }
+void BM_MainMenuAtRest(benchmark::State& state) { MenuFrames(state, Panel::Main, false); }
+void BM_LevelSelectionFrame(benchmark::State& state) {
+  MenuFrames(state, Panel::LevelSelection, true);
+}
+void BM_StoreFrame(benchmark::State& state) { MenuFrames(state, Panel::Store, true); }
 
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_StartupLoadingScene)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -153,6 +173,8 @@ BENCHMARK(BM_TapToMainMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Ite
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 BENCHMARK(BM_MainMenuAtRest)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_LevelSelectionFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_StoreFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 // Keeps each benchmark's median (or its only run) for the ratios printed at the end.
 class Medians : public benchmark::ConsoleReporter {
@@ -198,6 +220,9 @@ int main(int argc, char** argv) {
   show("plain start to the loading scene's first frame / bare", t("BM_StartupLoadingScene"),
        t("BM_StartupBareWindow"), "<= 1.3x");
   show("main menu frame / bare frame", t("BM_MainMenuFrame"), t("BM_BareFrame"), "<= 6x");
+  show("level selection frame / bare frame", t("BM_LevelSelectionFrame"), t("BM_BareFrame"),
+       "<= 6x");
+  show("store frame / bare frame", t("BM_StoreFrame"), t("BM_BareFrame"), "<= 6x");
   show("main menu at rest, per frame / bare frame", t("BM_MainMenuAtRest"), t("BM_BareFrame"),
        "<= 3x");
   if (t("BM_TapToMainMenu") > 0)
