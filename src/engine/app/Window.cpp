@@ -1,12 +1,11 @@
 #include "engine/app/Window.h"
 
-#include <epoxy/gl.h>
-
 #include <optional>
 
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/io/Store.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlEvents.h"
@@ -59,9 +58,10 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window(runtime));
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Remembered last = Recall(runtime.store);
@@ -87,7 +87,7 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    Log::Write("window: no OpenGL 3.3 core context (", SDL_GetError(), ")");
+    Log::Write("window: no ", gl::kContextName, " context (", SDL_GetError(), ")");
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);

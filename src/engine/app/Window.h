@@ -12,7 +12,7 @@ namespace engine {
 struct AppOptions;
 class Application;
 
-// The game's window: SDL2 with an OpenGL 3.3 core context (through libepoxy), vsync, high-DPI
+// The game's window: SDL2 with an OpenGL 3.3 core or ES 3.0 context (GlApi.h), vsync, high-DPI
 // aware. As a system it comes first in the frame: BeginFrame pumps SDL's events, keeps the
 // runtime's screen size (drawable pixels), focus and quit flags, toggles full screen on F11,
 // and hands every event on to SdlEvents' listeners (the input devices).
