@@ -22,12 +22,20 @@ add_library(tallgrass_web_headers INTERFACE)
 target_include_directories(tallgrass_web_headers SYSTEM INTERFACE
   "${_web_headers}" /usr/include/stb "${PROJECT_SOURCE_DIR}/web/compat")
 
-set(TALLGRASS_WEB_LIBS
-  web::SQLite3 web::SDL2 web::SDL2_mixer web::Bullet web::Freetype tallgrass_web_headers)
+# stb's image reader and writer, which Debian ships compiled for the desktop only (its code, not
+# ours: without our warnings).
+add_library(tallgrass_web_stb STATIC "${PROJECT_SOURCE_DIR}/web/compat/stb_image.c")
+target_include_directories(tallgrass_web_stb SYSTEM PRIVATE /usr/include/stb)
+target_compile_options(tallgrass_web_stb PRIVATE -w)
 
-# C++ exceptions as on the desktop (Emscripten's default turns a throw into an abort).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+set(TALLGRASS_WEB_LIBS
+  web::SQLite3 web::SDL2 web::SDL2_mixer web::Bullet web::Freetype tallgrass_web_headers
+  tallgrass_web_stb)
+
+# C++ exceptions as on the desktop (Emscripten's default turns a throw into an abort). Without
+# Emscripten's own SDL 1 headers, which would stand before ours.
+add_compile_options(-fexceptions -sUSE_SDL=0)
+add_link_options(-fexceptions -sUSE_SDL=0)
 # The compiler accepts the coroutine header of its library (web/compat/coroutine), with a note.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 
@@ -42,13 +50,19 @@ set(TALLGRASS_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "where the page i
 # loader, and the files of web/ beside them.
 function(tallgrass_web_page target)
   set(out "${TALLGRASS_WEB_OUTPUT}")
+  file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.json"
+       "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}" SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','callMain']"
-    -sINVOKE_RUN=0 -sENVIRONMENT=web)
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_FUNCTIONS=['_main','_tallgrass_menu_probe']"
+    # what SDL's audio calls from JavaScript, which Emscripten's own SDL port would pull in
+    # (from a file: the names start with '$', which the build's shell would expand)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
+    -sENVIRONMENT=web)
 
   # The data as the game reads it: /data/assets and /data/generated (see DataPaths; the page
   # passes --assets /data), and the fonts at the place the desktop reads them from. The desktop

@@ -116,8 +116,10 @@ class Game {
     await this.page.touchscreen.tap(x, y);
   }
   // The picture on screen: how many distinct colours, and the share of the commonest one.
-  async picture() {
+  // Also written to build/web-test-<name>.png, for a look.
+  async picture(name) {
     const png = await this.page.screenshot({ encoding: 'base64' });
+    fs.writeFileSync(path.join(pageDir, '..', `web-test-${name}.png`), Buffer.from(png, 'base64'));
     return this.page.evaluate(async (data) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + data;
@@ -151,7 +153,7 @@ const cases = [
     await game.waitProbe("j.scene === 'Loading'", '', kStart, 'the loading scene');
     await game.waitLine(/^renderer: /, kStart);
     await game.waitProbe("j.time > 1", '', kStart, 'a second of the loading scene');
-    const pic = await game.picture();
+    const pic = await game.picture('loading');
     expect(pic.colours >= 16 && pic.commonest < 0.9,
            `the loading scene is not a picture: ${JSON.stringify(pic)}`);
     console.log(`    loading scene after ${((Date.now() - t0) / 1000).toFixed(1)} s, ${pic.colours} colours`);
@@ -161,6 +163,7 @@ const cases = [
     await game.waitLine(/^movie: .*(played to the end|cancelled|stopped|cannot play)/, kStart);
     await game.tapControl('PlayButton');
     await game.waitProbe("j.panel === 'level selection'", '', kStart, 'the level selection');
+    await game.picture('levels');
   }],
   ['mission 1 is won by the automatic player, and the cash and unlocks survive a reload', async (game) => {
     await game.open('?level=1&autoplay&seed=3&ads=off');
