@@ -1,5 +1,6 @@
 #include "menus/MenuProbe.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/io/Store.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "menus/MenuAutoPlayer.h"
 #include "state/PrefKeys.h"
 #include "ui/Button.h"
@@ -28,8 +30,10 @@ extern "C" const char* tallgrass_menu_probe(const char* path) {
   j["time"] = engine::Time::unscaledTime();
   j["cash"] = engine::Prefs::GetInt(PrefKeys::totalcash);
   j["unlocked"] = engine::Prefs::GetInt(PrefKeys::unlockedlevels, PrefKeys::unlockedlevelsDefault);
-  if (const engine::Camera* cam = engine::Camera::main())
-    j["yaw"] = cam->transform().eulerAngles().y;
+  if (const engine::Camera* cam = engine::Camera::main()) {
+    const engine::Vec3 f = cam->transform().forward();
+    j["yaw"] = std::atan2(f.x, f.z) * 57.29578f;
+  }
   if (path && *path) {
     engine::Scene& scene = engine::SceneManager::activeScene();
     const engine::GameObject* g = scene.FindPath(path);
@@ -40,6 +44,10 @@ extern "C" const char* tallgrass_menu_probe(const char* path) {
     if (const auto* b = g ? g->GetComponent<Button>() : nullptr) {
       const engine::Rect2 r = b->createRect();  // GUI rectangle, origin top left
       at = {r.x + r.w / 2, r.y + r.h / 2};
+      placed = true;
+    } else if (const auto* rt = g ? g->GetComponent<engine::RectTransform>() : nullptr) {
+      at = rt->screenRect().center();  // origin bottom left
+      at.y = height - at.y;
       placed = true;
     } else if (g && MenuAutoPlayer::ScreenPointOf(*g, at)) {
       at.y = height - at.y;

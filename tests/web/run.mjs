@@ -177,8 +177,9 @@ const cases = [
   }],
   ['a touch drag turns the view in a hunt', async (game) => {
     await game.open('?level=1&seed=3&ads=off');
-    const before = await game.waitProbe("j.scene === 'Level1' && j.time > 3 && j.yaw !== undefined",
-                                        '', kStart, 'the hunt');
+    await game.tapControl('BeginButton');
+    await game.waitProbe('!j.shown', 'BeginButton', kStart, 'the objective put away');
+    const before = await game.probe();
     const { width, height } = kLandscape;
     const y = height * 0.45;
     const t = game.page.touchscreen;
