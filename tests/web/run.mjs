@@ -159,8 +159,17 @@ const cases = [
     console.log(`    loading scene after ${((Date.now() - t0) / 1000).toFixed(1)} s, ${pic.colours} colours`);
     await game.tapControl('Loading/TapToPlay');
     await game.waitProbe("j.scene === 'MainMenu'", '', kStart, 'the menu scene');
-    // The first-run movie covers the menu until it ends (or says why it cannot play).
-    await game.waitLine(/^movie: .*(played to the end|cancelled|stopped|cannot play)/, kStart);
+    // The first-run movie covers the menu, in the page's video element; a tap ends it.
+    await game.waitLine(/^movie: OrvSplash\.mp4, .*playing$/, kStart);
+    await game.page.waitForFunction(() => {
+      const v = document.querySelector('video');
+      return v && v.currentTime > 0.5;
+    }, { polling: 100, timeout: kStart });
+    const movie = await game.picture('movie');
+    expect(movie.colours >= 16, `the movie shows no picture: ${JSON.stringify(movie)}`);
+    await game.page.touchscreen.tap(320, 180);
+    await game.waitLine(/^movie: OrvSplash\.mp4 cancelled/, kStart);
+    expect(!(await game.page.$('video')), 'the video element stays after the movie');
     await game.tapControl('PlayButton');
     await game.waitProbe("j.panel === 'level selection'", '', kStart, 'the level selection');
     await game.picture('levels');

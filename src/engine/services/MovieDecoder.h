@@ -12,6 +12,8 @@ class MovieDecoder {
  public:
   // The platform's decoder.
   static std::unique_ptr<MovieDecoder> Make();
+  // The file this platform plays for the movie `file` (the browser's WebM beside the MP4).
+  static std::string FileFor(const std::string& file);
   virtual ~MovieDecoder() = default;
 
   // Opens the file and decodes its first frame; false with `error` set when it cannot.

@@ -79,7 +79,7 @@ bool MoviePlayer::Play(const std::string& file) {
     Log::Write("movie: cannot play ", file, " (", file_, " is still playing)");
     return false;
   }
-  const auto path = Resources::Resolve(file, {""});
+  const auto path = Resources::Resolve(MovieDecoder::FileFor(file), {""});
   if (!path) {
     Log::Write("movie: cannot play ", file, " (no such file in the asset folders)");
     return false;

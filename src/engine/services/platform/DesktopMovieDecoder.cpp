@@ -145,5 +145,6 @@ class FfmpegDecoder final : public MovieDecoder {
 }  // namespace
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Make() { return std::make_unique<FfmpegDecoder>(); }
+std::string MovieDecoder::FileFor(const std::string& file) { return file; }
 
 }  // namespace engine

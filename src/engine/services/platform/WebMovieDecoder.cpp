@@ -19,15 +19,8 @@ class VideoElementDecoder final : public MovieDecoder {
   }
 
   bool Open(const std::string& path, double& duration) override {
-    std::filesystem::path webm(path);
-    webm.replace_extension(".webm");
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(webm, ec)) {
-      error = "no " + webm.filename().string() + " for the browser";
-      return false;
-    }
     if (!EM_ASM_INT({ return Module.playMovie ? Module.playMovie(UTF8ToString($0)) : 0; },
-                    webm.c_str())) {
+                    path.c_str())) {
       error = "the page cannot play movies";
       return false;
     }
@@ -48,5 +41,8 @@ class VideoElementDecoder final : public MovieDecoder {
 }  // namespace
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Make() { return std::make_unique<VideoElementDecoder>(); }
+std::string MovieDecoder::FileFor(const std::string& file) {
+  return std::filesystem::path(file).replace_extension(".webm").string();
+}
 
 }  // namespace engine
