@@ -25,6 +25,10 @@ inline constexpr const char* textSizeKey = "settings.textSize";
 // Reduced camera shake: 1 makes shakes and the rifle's kick a fifth as large (default 0).
 inline constexpr const char* reducedShakeKey = "settings.reducedShake";
 
+// Render scale in percent of the display's pixels: 50, 75 or 100 (default 100); where the
+// platform offers it (Runtime::renderScaleApplies), a lighter frame on a phone's dense screen.
+inline constexpr const char* renderScaleKey = "settings.renderScale";
+
 inline constexpr float kReducedShakeScale = 0.2f;
 
 enum class Crosshair { Red = 0, YellowRing = 1, CyanDiamond = 2 };
@@ -38,6 +42,7 @@ bool InvertLook();
 float StickSpeed();
 Crosshair OnTargetCrosshair();
 int TextSizePercent();
+int RenderScalePercent();
 bool ReducedShake();
 // Frames per second of the cap: 30, 60 (default), 120 or 0 for unlimited (the engine's key).
 int FpsCap();
@@ -49,10 +54,12 @@ void SetInvertLook(bool on);
 bool SetStickSpeed(float v);
 bool SetCrosshair(int choice);
 bool SetTextSizePercent(int percent);
+bool SetRenderScalePercent(int percent);
 void SetReducedShake(bool on);
 bool SetFpsCap(int fps);
 
-// Hands the text size and the shake to the running engine (Runtime::textScale, shakeScale):
+// Hands the text size, the shake and the render scale to the running engine
+// (Runtime::textScale, shakeScale, renderScale):
 // at start-up and after each change.
 void Apply();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Binding.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -36,19 +37,21 @@ const bool registered = engine::Register<ControlsSettingsPanel>(
       t.Op("ToggleShake", &ControlsSettingsPanel::ToggleShake);
       t.Op("CycleCrosshair", &ControlsSettingsPanel::CycleCrosshair);
       t.Op("CycleTextSize", &ControlsSettingsPanel::CycleTextSize);
+      t.Op("CycleRenderScale", &ControlsSettingsPanel::CycleRenderScale);
       t.Op("CycleFpsCap", &ControlsSettingsPanel::CycleFpsCap);
     });
 
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kPanelW = 860, kPanelH = 650;
+constexpr float kPanelW = 860, kPanelH = 696;
 constexpr float kRow = 46, kHeader = 30;
 constexpr float kLabelX = 40, kControlX = 450;
 // A row's words sit in a box shorter than the row and short of the next control: larger text
 // sizes grow only into that box, so rows keep a clear gap and a label never meets its button.
 constexpr float kTextH = kRow - 12, kTextTop = 3, kTextGap = 24;
 constexpr std::array<int, 3> kTextSizes{100, 125, 150};
+constexpr std::array<int, 3> kRenderScales{100, 75, 50};
 constexpr std::array<int, 4> kFpsCaps{30, 60, 120, 0};
 const engine::Color kGold{1.0f, 0.84f, 0.37f, 1};
 const engine::Color kLabel{0.9f, 0.87f, 0.78f, 1};
@@ -258,6 +261,8 @@ void ControlsSettingsPanel::Build() {
   toggle("Shake", "Reduced camera shake", "ToggleShake", shakeText_);
   header("DisplayHeader", "DISPLAY");
   cycler("FrameRate", "Frame rate", "CycleFpsCap", fpsText_);
+  if (engine::Runtime::HasCurrent() && engine::Runtime::Current().renderScaleApplies)
+    cycler("RenderScale", "Render scale", "CycleRenderScale", renderScaleText_);
 
   Pushbutton(*panel, "DefaultsButton", "DEFAULTS", 70, kPanelH - 88, 240, 64,
              Bind(self, "Defaults"));
@@ -290,6 +295,7 @@ void ControlsSettingsPanel::Refresh() {
   put(textSizeText_, std::to_string(GameSettings::TextSizePercent()) + " %");
   const int fps = GameSettings::FpsCap();
   put(fpsText_, fps == 0 ? "Unlimited" : std::to_string(fps) + " per second");
+  put(renderScaleText_, std::to_string(GameSettings::RenderScalePercent()) + " %");
   if (engine::Image* img = crosshairPreview_.get()) {
     const GameSettings::Rgba c = GameSettings::OnTargetColor();
     img->sprite = engine::UiTexture(GameSettings::OnTargetSprite("Images/CrosshairEnemy"));
@@ -317,7 +323,7 @@ void ControlsSettingsPanel::Defaults() {
   for (const char* key :
        {GameSettings::lookSensitivityKey, GameSettings::lookSmoothingKey,
         GameSettings::invertLookKey, GameSettings::stickSpeedKey, GameSettings::crosshairKey,
-        GameSettings::textSizeKey, GameSettings::reducedShakeKey})
+        GameSettings::textSizeKey, GameSettings::reducedShakeKey, GameSettings::renderScaleKey})
     engine::Prefs::DeleteKey(key);
   GameSettings::SetFpsCap(60);
   GameSettings::Apply();
@@ -365,6 +371,11 @@ void ControlsSettingsPanel::CycleCrosshair(int step) {
 }
 void ControlsSettingsPanel::CycleTextSize(int step) {
   GameSettings::SetTextSizePercent(Cycle(kTextSizes, GameSettings::TextSizePercent(), step));
+  Refresh();
+}
+void ControlsSettingsPanel::CycleRenderScale(int step) {
+  GameSettings::SetRenderScalePercent(
+      Cycle(kRenderScales, GameSettings::RenderScalePercent(), step));
   Refresh();
 }
 void ControlsSettingsPanel::CycleFpsCap(int step) {

@@ -13,7 +13,8 @@ class Text;
 
 // The settings dialog's "Controls" section: aim (look sensitivity, look smoothing, inverted
 // vertical look, gamepad stick speed), accessibility (the crosshair on target with a preview,
-// text size, reduced camera shake) and the frame-rate cap, each stored and applied the moment
+// text size, reduced camera shake), the frame-rate cap and, where the platform offers it, the
+// render scale, each stored and applied the moment
 // it changes (GameSettings). Its own canvas over the menus, built when it wakes; it opens from
 // a button of the settings dialog, which it hides meanwhile, and CLOSE (or the back key: Escape,
 // a gamepad's B) brings that back.
@@ -39,6 +40,7 @@ class ControlsSettingsPanel : public engine::Component {
   void CycleCrosshair(int step);
   void CycleTextSize(int step);
   void CycleFpsCap(int step);
+  void CycleRenderScale(int step);
 
   static float MultiplierOf(float slider);
   static float SliderOf(float multiplier);
@@ -54,7 +56,7 @@ class ControlsSettingsPanel : public engine::Component {
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::Slider> sensitivity_, smoothing_, stickSpeed_;
   engine::Ref<engine::Text> sensitivityText_, smoothingText_, stickSpeedText_, invertText_,
-      shakeText_, crosshairText_, textSizeText_, fpsText_;
+      shakeText_, crosshairText_, textSizeText_, fpsText_, renderScaleText_;
   engine::Ref<engine::Image> crosshairPreview_;
   bool hidWhenOpened_ = false;
 };

@@ -210,9 +210,13 @@ const cases = [
     await new Promise((r) => setTimeout(r, 1500)); // nothing to wait for: time must stand still
     const still = (await game.probe()).time || 0;
     expect(still === held, `the game ran while upright (${held} to ${still} s)`);
-    await game.page.setViewport(kLandscape);
+    // Turned on a screen of two device pixels to the CSS pixel: the canvas follows.
+    await game.page.setViewport({ ...kLandscape, deviceScaleFactor: 2 });
     await game.waitProbe(`j.time > ${still + 0.5}`, '', kStart, 'the game going on in landscape');
     expect(!(await shown()), 'the notice stays in landscape');
+    const j = await game.waitProbe(`j.screen[0] === ${2 * kLandscape.width}`, '', kStart,
+                                   'the frame at the device pixel ratio');
+    expect(j.screen[1] === 2 * kLandscape.height, `a frame of ${j.screen} pixels`);
   }],
 ];
 

@@ -92,6 +92,7 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   w->SetVsync(true);
+  FitDrawable(runtime);
   w->UpdateSize();
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 &&
@@ -182,6 +183,7 @@ void Window::Handle(const SDL_Event& e) {
 }
 
 void Window::BeginFrame() {
+  if (FitDrawable(runtime_)) UpdateSize();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     Handle(e);

@@ -59,6 +59,11 @@ class Window final : public System {
   std::uint64_t lastTick_ = 0;
 };
 
+// The platform's say over the drawable's size, before each frame: in the browser the canvas gets
+// its CSS size times the device pixel ratio times Runtime::renderScale (and renderScaleApplies
+// is set); on the desktop the drawable is the window's own. True when it changed the size.
+bool FitDrawable(Runtime& runtime);
+
 // Adds the renderer as the frame's last system: drawn through the window's context, or
 // headless when there is no window. Arranges --screenshot. False when drawing cannot start.
 bool InstallRenderer(Application& app, Window* window);
