@@ -6,11 +6,9 @@
 // Each case waits for what the game says (its console lines, or the page's probe of the menus)
 // rather than for fixed times; the timeouts are generous for a busy two-core machine.
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { execFileSync } from 'node:child_process';
-import puppeteer from 'puppeteer-core';
+import { launch, serve } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const argv = process.argv.slice(2);
@@ -23,25 +21,6 @@ const only = option('--only');
 const verbose = argv.includes('--verbose');
 const kStart = 120e3; // page load to a running game
 const kMission = 420e3; // mission 1 played by the automatic player in real time
-
-// ---- the page's server ------------------------------------------------------------------
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.resolve(dir, rel);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 // ---- one open page of the game ----------------------------------------------------------
 class Game {
@@ -221,12 +200,6 @@ const cases = [
 ];
 
 // ---- running them -----------------------------------------------------------------------
-function chromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  try { return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim(); }
-  catch (e) { throw new Error('no chromium on PATH (scripts/deps --web installs it)'); }
-}
-
 async function main() {
   if (!fs.existsSync(path.join(pageDir, 'index.html'))) {
     console.error(`web-test: no page in ${pageDir}: build it with scripts/web`);
@@ -234,13 +207,7 @@ async function main() {
   }
   const server = await serve(pageDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-                '--autoplay-policy=no-user-gesture-required'];
-  // The sandbox cannot start as root; only then is it left off.
-  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({
-    executablePath: chromium(), headless: true, args, protocolTimeout: kMission + 60e3,
-  });
+  const browser = await launch({ protocolTimeout: kMission + 60e3 });
   let failed = 0;
   try {
     for (const [name, run] of cases) {
