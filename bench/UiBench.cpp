@@ -13,6 +13,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Draw2D.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -124,5 +126,36 @@ void BM_InputFrame(benchmark::State& state) {
 BENCHMARK(BM_InputFrame);
 
 }  // namespace
+
+// Memory of the glyph atlas once the game's characters have been drawn in both weights at the
+// sizes its screens use, from the store's figure labels (17 px) to the house ad's title (84 px
+// at 1080 lines: 126 px). Counters: the atlas's size, bytes a pixel, and KiB on the CPU (at the
+// growth's peak and after the frame) and, with the mip level, on the GPU after the frame.
+void BM_GlyphAtlasMemory(benchmark::State& state) {
+  std::string text;
+  for (char c = ' '; c <= '~'; ++c) text += c;
+  for (auto _ : state)
+    for (bool bold : {false, true})
+      for (float size : {17.0f, 28.0f, 48.0f, 84.0f, 126.0f}) {
+        engine::TextStyle style;
+        style.bold = bold;
+        style.size = size;
+        benchmark::DoNotOptimize(engine::LayoutText(text, {0, 0, 100000, 200}, style));
+      }
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  // Within the frame that grew it, the outgrown images are still held; once drawn, only the
+  // current one is.
+  state.counters["peak_cpu_KiB"] = static_cast<double>(atlas.bytes()) / 1024;
+  atlas.ReleaseOutgrown();
+  const double cpu = static_cast<double>(atlas.bytes());
+  state.counters["width"] = atlas.texture()->width();
+  state.counters["height"] = atlas.texture()->height();
+  const engine::Texture& image = *atlas.texture();
+  state.counters["bytes_per_px"] =
+      static_cast<double>(image.pixels().size()) / (image.width() * image.height());
+  state.counters["cpu_KiB"] = cpu / 1024;
+  state.counters["gpu_KiB"] = cpu * 1.25 / 1024;
+}
+BENCHMARK(BM_GlyphAtlasMemory)->Iterations(1);
 
 BENCHMARK_MAIN();

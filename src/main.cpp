@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 25));
     cli.add_option("--rifle", flags->rifle, "the rifle for --level: Rifle, Dragonov, Hawk, MK11 or Mini")
         ->capture_default_str();
-    cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
-    cli.add_flag("--campaign", flags->campaign, "with --autoplay: play the whole game through the menus, store included");
+    auto* autoplay =
+        cli.add_flag("--autoplay", flags->autoplay, "play the mission automatically through the controls");
+    cli.add_flag("--campaign", flags->campaign, "with --autoplay: play the whole game through the menus, store included")
+        ->needs(autoplay);
     cli.add_flag("--outpost", flags->outpost,
                  "hunt the poachers' camp (scene Outpost) as mission --level (default 5) would be played");
     cli.add_flag("--show-fps", flags->showFps, "show the frame-time overlay (F3 shows or hides it)");

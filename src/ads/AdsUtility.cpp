@@ -87,6 +87,9 @@ void AdsUtility::showRewardedVideo(engine::Component* callingScript) {
     ads.OnRewardedVideoCompleted.Add(&kSubscriber, kCompleteHandler,
                                      [] { internalRewardedComplete(); });
     ads.ShowRewarded(kRewardedPlacement);
+    // A shown video is used up, and a completed one only asks for the next through a listener
+    // the game does not have: load the next now, or every second press would find none.
+    ads.LoadRewarded(kRewardedPlacement);
     return;
   }
   ads.LoadRewarded(kRewardedPlacement);

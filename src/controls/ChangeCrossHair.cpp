@@ -1,7 +1,5 @@
 #include "controls/ChangeCrossHair.h"
 
-#include <vector>
-
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -19,33 +17,32 @@ const bool registered =
     });
 }  // namespace
 
+float ChangeCrossHair::Length() const {
+  // The rifle up in the view sets the length: red must mean its shot would land.
+  for (engine::Weapon* w : gameObject().GetComponentsInChildren<engine::Weapon>())
+    if (w->isActiveAndEnabled()) return w->range;
+  return DetectorLength;
+}
+
 bool ChangeCrossHair::Detect() const {
   engine::Camera* cam = myCamera ? myCamera.get() : engine::Camera::main();
   const engine::Vec3 origin =
       cam ? cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width() / 2),
                                      static_cast<float>(engine::Screen::height() / 2), 0.0f})
           : transform().position();
-  // The aim sees what the rifle's shot would hit: a deer leaping through a hurdle's trigger
-  // is a target, not the hurdle.
-  const std::vector<engine::RaycastHit> hits =
-      engine::Physics::RaycastAll(origin, transform().forward(), DetectorLength,
-                                  engine::Physics::kAllLayers, engine::Weapon::kShotTriggers, true);
-  if (hits.empty()) return false;
-
-  // Grass and leaves on the see-through layer never hide an animal behind them.
-  const engine::RaycastHit* considered = &hits.back();
-  for (const engine::RaycastHit& hit : hits) {
-    const engine::GameObject* g = hit.gameObject();
-    if (g && g->layer() != kSeeThroughLayer) {
-      considered = &hit;
-      break;
-    }
-  }
-  const engine::GameObject* g = considered->gameObject();
+  // The rifle's own ray: see-through foliage and trigger volumes (a hurdle's, under a leaping
+  // deer) stop neither.
+  engine::RaycastHit hit;
+  if (!engine::Weapon::CastShot(origin, transform().forward(), Length(), hit)) return false;
+  const engine::GameObject* g = hit.gameObject();
   return g && g->layer() == engine::Physics::kDefaultLayer && g->CompareTag("DeerCollider");
 }
 
-void ChangeCrossHair::Update() {
+void ChangeCrossHair::LateUpdate() {
+  // Judged on the frame as it is drawn, after the animals have moved and their clips have
+  // posed them: the picture the player presses fire on is the one the next frame's shot meets.
+  // The physics world is brought up to those poses first.
+  engine::Physics::SyncTransforms();
   isEnemyDetected = Detect();
   OnChangeCrossHair.Raise(isEnemyDetected);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/fps/Weapon.h"
 
 namespace engine {
 class Camera;
@@ -11,7 +12,7 @@ class Camera;
 // passes through; only a "DeerCollider" on the default layer counts.
 class ChangeCrossHair : public engine::Component {
  public:
-  static constexpr int kSeeThroughLayer = 17;
+  static constexpr int kSeeThroughLayer = engine::Weapon::kSeeThroughLayer;
 
   float DetectorLength = 20000;
   bool isEnemyDetected = false;
@@ -20,7 +21,9 @@ class ChangeCrossHair : public engine::Component {
   // Raised every frame with the result, changed or not.
   static inline engine::Event<bool> OnChangeCrossHair;
 
-  void Update() override;
-  // One detection from the camera along this object's forward direction.
+  void LateUpdate() override;
+  // One detection from the camera along this object's forward direction, as long as the shot
+  // of the rifle up in the view (DetectorLength without one).
   bool Detect() const;
+  float Length() const;
 };

@@ -81,7 +81,26 @@ void SliderController::updateSliderXFactorText() {
   OnUpdateXFactor.Raise(XFactorLabel(sliderValue, sliderXFactorValue));
 }
 
+void SliderController::FollowLever() {
+  engine::RectTransform* lever = handleLeverRT.get();
+  engine::RectTransform* handle = handleRT.get();
+  if (!lever) return;
+  const float now = lever->rect().h;
+  if (now == maxYRect) return;
+  // The lever stretches with the screen's height: a resize keeps the handle at its share of
+  // the travel, so the zoom stays as it was.
+  if (handle && maxYRect > 0) {
+    const float was = std::max(0.0f, maxYRect - handle->rect().h);
+    const float travel = std::max(0.0f, now - handle->rect().h);
+    if (was > 0)
+      handle->anchoredPosition.y =
+          std::clamp(handle->anchoredPosition.y / was * travel, 0.0f, travel);
+  }
+  maxYRect = now;
+}
+
 void SliderController::Update() {
+  FollowLever();
   // Desktop and gamepad: the wheel nudges the handle, the left trigger's travel is the
   // handle's travel. The trigger only acts when it moves, so a finger on the slider wins
   // while the trigger rests.

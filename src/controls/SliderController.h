@@ -48,6 +48,7 @@ class SliderController : public engine::Component {
   void Update() override;
 
  private:
+  void FollowLever();
   float LocalY(const engine::PointerEvent& data) const;
   float lastTrigger_ = 0;
 };

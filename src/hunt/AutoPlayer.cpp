@@ -11,7 +11,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/fps/FpsPlayer.h"
+#include "engine/fps/Weapon.h"
 #include "engine/input/Input.h"
+#include "engine/io/Store.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
@@ -254,10 +256,10 @@ bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
   engine::Camera* cam = engine::Camera::main();
   const engine::Vec3 eye = cam->transform().position();
   const engine::Vec3 forward = cam->transform().forward();
+  // The rifle's own ray, as the crosshair casts it.
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(eye, forward, 3000, engine::Physics::kAllLayers, hit,
-                                engine::QueryTriggers::Ignore))
-    return false;
+  const auto* rifle = fps.GetComponent<engine::Weapon>();
+  if (!rifle || !rifle->Aim(hit)) return false;
   engine::GameObject* struck = hit.gameObject();
   if (!struck || !struck->CompareTag("DeerCollider")) return false;
   auto* animal = struck->transform().root()->gameObject().GetComponent<Enemy>();
@@ -384,12 +386,16 @@ void AutoPlayer::ReleaseLook() {
 std::string AutoPlayer::ResultLine(FPS& fps) const {
   GameOverDialog& d = *fps.gameOverDialog;
   const bool won = d.CompleteStuff && d.CompleteStuff->activeInHierarchy();
+  // A win is reported only once it is on disk: the hunt saved it when it was judged, and a save
+  // that failed then is tried once more here (the game's exit code says the rest).
+  engine::Store* store = engine::Runtime::Current().store;
+  const bool kept = !won || !store || store->Save();
   const engine::Text* objective =
       won ? d.text_target_objective_complete.get() : d.text_target_objective_fail.get();
   const float seconds = fps.gameTimer ? fps.gameTimer->GetElapsedSeconds() : 0;
   char time[32];
   std::snprintf(time, sizeof time, "%.1f", static_cast<double>(seconds));
-  return "Level" + std::to_string(GameConstants::levelNo) + ": " + (won ? "won" : "lost") + " (" +
+  return "Level" + std::to_string(GameConstants::levelNo) + ": " + (won ? (kept ? "won" : "not saved") : "lost") + " (" +
          (objective ? objective->text : std::string()) + ") in " + time + " s, kills " +
          (fps.kill_text ? fps.kill_text->text : std::string("?")) + ", headshots " +
          std::to_string(fps.totalHeadshots) + ", cash " + std::to_string(GameConstants::totalCash);

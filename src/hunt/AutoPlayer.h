@@ -33,6 +33,8 @@ class AutoPlayer final : public engine::System {
   int results() const { return results_; }
   // Done: the results dialog's button has been pressed and the scene has changed (or could not).
   bool done() const { return phase_ == Phase::Done; }
+  // A hunt is under way: begun from its objective screen and not yet judged.
+  bool hunting() const { return phase_ == Phase::Playing; }
   // Quit once the mission has been left; off when another player carries on in the menus.
   bool quitWhenLeft = true;
 

@@ -127,6 +127,9 @@ void Bullet::CollisionDetected() {
       fadeIn.amount = 0;
       engine::Tween::FadeTo(*headHit, fadeIn);
     }
+  } else {
+    // The hunt counted the vanished target as its final kill: so does the lifetime count.
+    Enemy::CountKill(player.get());
   }
 
   // The bullet becomes invisible; its camera stays.
@@ -147,7 +150,7 @@ engine::Routine Bullet::EnableFiring() {
   HuntSeconds wait(2);
   do co_await engine::NextFrame{};
   while (!wait.Over());
-  if (FPS* p = player.get(); p && !GameConstants::isGameOver) {
+  if (FPS* p = player.get(); p && !GameConstants::isGameOver && !p->left()) {
     p->SetFireEnable(true);
     p->MissionSuccessfull();
   }

@@ -36,6 +36,8 @@
 #include "state/PrefKeys.h"
 #include "targets/Area.h"
 #include "targets/Enemy.h"
+#include "targets/EnemyWithBazzuka.h"
+#include "targets/EnemyWithGun.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -65,6 +67,7 @@ const bool registered = engine::Register<FPS>("FPS", [](engine::TypeBuilder<FPS>
   t.Field("healthBars", &FPS::healthBars);
   t.Field("health", &FPS::health);
   t.Field("healthHitOffset", &FPS::healthHitOffset);
+  t.Field("poachersOnly", &FPS::poachersOnly);
   t.Op("BeginButton_OnClick", &FPS::BeginButton_OnClick);
   t.Op("PauseButton_OnClick", &FPS::PauseButton_OnClick);
   t.Op("ResumeGameButton_OnClick", &FPS::ResumeGameButton_OnClick);
@@ -105,8 +108,20 @@ void ShowText(const engine::Ref<engine::Text>& t, bool on) {
   if (t) t->gameObject().SetActive(on);
 }
 std::string Level() { return std::to_string(GameConstants::levelNo); }
+bool IsArmed(const GameObject& root) {
+  return root.GetComponent<EnemyWithGun>() || root.GetComponent<EnemyWithBazzuka>();
+}
 
 }  // namespace
+
+std::string FPS::PoacherObjective(int row) {
+  using T = LevelSelectionTable;
+  const int n = T::KillsRequired(row);
+  const std::string stop = "Stop " + std::to_string(n) + (n == 1 ? " poacher" : " poachers");
+  if (T::headshotRowKill[row] > 0) return stop + " with headshots in a row";
+  if (T::headshotKill[row] > 0) return stop + (n == 1 ? " with a headshot" : " with headshots");
+  return stop;
+}
 
 FPS* FPS::Find() {
   return engine::SceneManager::HasActiveScene() ? engine::SceneManager::activeScene().FindObjectOfType<FPS>()
@@ -136,7 +151,8 @@ void FPS::Start() {
   jumpKill = T::jumpKill[r];
   minutesTokill = T::minutesToKill[r];
   secondsTokill = T::secondsToKill[r];
-  GameConstants::currentObjectiveText = T::missionObjectives[r];
+  GameConstants::currentObjectiveText =
+      poachersOnly ? PoacherObjective(r) : T::missionObjectives[r];
   GameConstants::currentObjectivePrice = T::missionPrice[r];
   ss = T::timeSeconds[r];
   mm = T::timeMinutes[r];
@@ -315,6 +331,9 @@ void FPS::ResumeGameButton_OnClick(GameObject*) {
 }
 
 void FPS::RestartButton_OnClick(GameObject*) {
+  // Reset clears the pause below, so a hand-over or delayed failure due in this very frame
+  // would otherwise judge the hunt while the scene is being left.
+  huntEnd_ = HuntEnd::Left;
   PlayButtonClick();
   Show(LoadingBackground, true);
   GameConstants::Reset();
@@ -322,6 +341,7 @@ void FPS::RestartButton_OnClick(GameObject*) {
 }
 
 void FPS::HomeButton_OnClick(GameObject*) {
+  huntEnd_ = HuntEnd::Left;  // as for a restart
   Show(LoadingBackground, true);
   if (gameOverDialog) gameOverDialog->gameObject().SetActive(false);
   if (gamePauseDialog) gamePauseDialog->gameObject().SetActive(false);
@@ -435,6 +455,10 @@ void FPS::HitDeer(const engine::RaycastHit& hit) {
 
   Enemy* enemy = root.GetComponent<Enemy>();
   if (!enemy || enemy->isHit) return;
+  if (poachersOnly && !IsArmed(root)) {
+    enemy->HitMe();
+    return;
+  }
 
   const bool head = name.find("Head") != std::string::npos;
   enemy->decreaseHealth();
@@ -508,6 +532,8 @@ void FPS::DoDamage() {
   if (healthHitOffset >= 0) return;
   healthHitOffset = 5;
   if (health - 1 < 1) {
+    if (huntEnd_ == HuntEnd::Open && gameOverDialog)
+      gameOverDialog->SetTargetObjectiveText(kKilledByRifleFire);
     MissionFailed();
   } else if (health - 1 < static_cast<int>(healthBars.size())) {
     Show(healthBars[static_cast<std::size_t>(health - 1)], false);
@@ -581,6 +607,7 @@ engine::Routine FPS::ShowMissionFailed() {
   HuntSeconds wait(2);
   do co_await engine::NextFrame{};
   while (!wait.Over());
+  if (left()) co_return;
   GameConstants::isGameOver = true;
   MissionFailed();
 }
@@ -646,7 +673,7 @@ void FPS::MissionSuccessfull() {
 
 void FPS::MissionFailed() {
   // A loss runs once, and never over a win that the final kill has already decided.
-  if (huntEnd_ == HuntEnd::Winning || huntEnd_ == HuntEnd::Over) return;
+  if (huntEnd_ == HuntEnd::Winning || huntEnd_ == HuntEnd::Over || left()) return;
   huntEnd_ = HuntEnd::Over;
   ClosePauseForResults();
   Show(headShot, false);

@@ -47,6 +47,9 @@ class FPS : public engine::Component {
   engine::Ref<engine::Text> rewardtext;
   engine::Ref<engine::GameObject> weaponControls;
   std::vector<engine::Ref<engine::GameObject>> healthBars;
+  // The poachers' camp: only armed men count towards the mission's kills (an animal shot there
+  // dies for nothing), and the objective says so.
+  bool poachersOnly = false;
 
   // Run state.
   engine::Ref<engine::GameObject> timer_template;
@@ -123,6 +126,11 @@ class FPS : public engine::Component {
   Timer* CreateTimer(int delay);
   // The hunt controller of the loaded scene, if any.
   static FPS* Find();
+  // The objective a camp shows for a mission's row: its kills of its kind, made on poachers.
+  static std::string PoacherObjective(int row);
+  static constexpr const char* kKilledByRifleFire = "Shot down by rifle fire";
+  // The player has restarted the hunt or gone home from it (the scene is being left).
+  bool left() const { return huntEnd_ == HuntEnd::Left; }
 
  private:
   void ShowObjectiveScreen();
@@ -136,7 +144,8 @@ class FPS : public engine::Component {
   // The end of a hunt is final: the first of win or loss stands and whatever would end the
   // hunt after it does nothing. A win is decided by the final kill (the bullet's hand-over
   // judges it 2 s after the strike); a loss by the event that causes it, though a broken row
-  // shows its results only 2 s later.
-  enum class HuntEnd { Open, Winning, Losing, Over };
+  // shows its results only 2 s later. Left: the player restarted or went home; the scene is on
+  // its way out and nothing of the hunt is judged any more, whatever was due in that frame.
+  enum class HuntEnd { Open, Winning, Losing, Over, Left };
   HuntEnd huntEnd_ = HuntEnd::Open;
 };

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/services/AdService.h"
 #include "hunt/Bullet.h"
 #include "state/GameConstants.h"
 
@@ -88,8 +89,8 @@ void ShotReplay::LateUpdate() {
     s.size = 22;
     s.align = engine::TextAlign::Center;
     s.shadow = true;
-    const engine::Vec2 screen = engine::Runtime::Current().screenSize;
-    engine::Draw2D::Text("REPLAY  -  tap to skip", {0, 24, screen.x, 40}, s, kLabelOrder);
+    caption_ = CaptionPlace();
+    engine::Draw2D::Text("REPLAY  -  tap to skip", caption_, s, kLabelOrder);
     return;
   }
   // Recording: the final bullet is made when the last qualifying hit lands.
@@ -139,6 +140,24 @@ void ShotReplay::Record(Bullet& bullet) {
   if (button && samples_.size() >= 2) button->SetActive(true);
 }
 
+// Low on the screen, out of the picture's middle, unless a banner (the results' own, or a large
+// one) is there: then just above it, or at the top.
+engine::Rect2 ShotReplay::CaptionPlace() {
+  const engine::Vec2 screen = engine::Runtime::Current().screenSize;
+  constexpr float kHeight = 40, kGap = 8;
+  const std::vector<engine::Rect2> banners = engine::AdService::Instance().BannerRects();
+  std::vector<float> heights{24};
+  for (const engine::Rect2& b : banners) heights.push_back(b.y + b.h + kGap);
+  heights.push_back(screen.y - kHeight - 24);
+  for (float y : heights) {
+    const engine::Rect2 r{0, y, screen.x, kHeight};
+    if (std::none_of(banners.begin(), banners.end(),
+                     [&](const engine::Rect2& b) { return b.Overlaps(r); }))
+      return r;
+  }
+  return {0, screen.y - kHeight - 24, screen.x, kHeight};
+}
+
 bool ShotReplay::Play() {
   if (playing_) return true;
   if (samples_.size() < 2 || live_) {
@@ -154,14 +173,19 @@ bool ShotReplay::Play() {
   c->depth = 50;           // over the rifle's and the bullet's cameras
   c->cullingMask = mask_;  // as the bullet camera: the first-person rifle is left out
   camera_ = cam;
-  // A copy of the bullet's model only: no rigid body, no bullet logic, no camera.
+  // A copy of the bullet's model only: no rigid body, no bullet logic, no camera. The copy keeps
+  // its place and turn within the bullet (a case lies along the flight), under a holder that
+  // takes the recorded poses.
+  GameObject* holder = scene.CreateObject("ShotReplayBullet");
+  model_ = holder;
   if (GameObject* templ = engine::Resources::LoadPrefab("Models/Bullet"))
     for (Transform* child : templ->transform().children())
       if (child->gameObject().GetComponentInChildren<engine::MeshRenderer>(true)) {
-        GameObject* m = engine::Instantiate(child->gameObject());
+        GameObject* m = engine::Instantiate(child->gameObject(), &holder->transform());
+        m->transform().SetLocalPosition(child->localPosition());
+        m->transform().SetLocalRotation(child->localRotation());
+        m->transform().SetLocalScale(child->localScale());
         m->SetActive(true);
-        model_ = m;
-        break;
       }
   if (GameObject* a = animal_.get()) {
     restore_ = {};

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/LayerMask.h"
 #include "hunt/Bullet.h"
 
@@ -54,6 +55,8 @@ class ShotReplay : public engine::Component {
   engine::Camera* replayCamera() const;
   engine::GameObject* replayBullet() const;
   float playTime() const { return playTime_; }
+  // Where the "REPLAY" caption is drawn while playing (screen pixels).
+  engine::Rect2 captionRect() const { return caption_; }
 
   void Start() override;
   void LateUpdate() override;
@@ -64,6 +67,7 @@ class ShotReplay : public engine::Component {
   void Show(float t);
   void End();
   static Pose PoseOf(const engine::Transform& t, bool local);
+  static engine::Rect2 CaptionPlace();
 
   engine::Ref<Bullet> live_;
   engine::Ref<engine::GameObject> animal_;
@@ -77,6 +81,7 @@ class ShotReplay : public engine::Component {
   bool playing_ = false;
   bool firstFrame_ = false;
   float playTime_ = 0;
+  engine::Rect2 caption_;
   Sample restore_;  // the animal as it was before the replay
   bool dialogWasActive_ = false;
   bool hudWasActive_ = false;

@@ -58,7 +58,6 @@ void MenuAutoPlayer::Tap(engine::Vec2 at) {
   engine::Input::Script().TouchDown(0, at);
   fingerDown_ = true;
   fingerAt_ = at;
-  idle_ = 0;
 }
 
 void MenuAutoPlayer::Finish(const std::string& line) {
@@ -82,7 +81,12 @@ void MenuAutoPlayer::BeginFrame() {
     frames_ = 0;
   }
   ++frames_;
-  if (++idle_ > kGiveUpFrames) {
+  const AutoPlayer* hunter = engine::Runtime::Current().Get<AutoPlayer>();
+  const bool hunting = hunter && hunter->hunting();
+  if (std::string now = Progress(); now != state_) {
+    state_ = std::move(now);
+    idle_ = 0;
+  } else if ((idle_ += engine::Time::unscaledDeltaTime()) > (hunting ? kHuntGiveUpSeconds : kGiveUpSeconds)) {
     Finish("menu: stuck on " + scene_ + (ShownPanel().empty() ? "" : " (" + ShownPanel() + ")"));
     return;
   }
@@ -95,8 +99,7 @@ void MenuAutoPlayer::BeginFrame() {
   }
   if (frames_ < kSettleFrames) return;
   if (scene.rfind("Level", 0) == 0 || scene == MissionLaunch::kOutpostScene) {
-    step_ = Step::Playing;
-    idle_ = 0;  // the hunt's own player has the controls
+    step_ = Step::Playing;  // the hunt's own player has the controls
     return;
   }
   if (scene == "Loading" && step_ == Step::ToMenu) {
@@ -108,6 +111,11 @@ void MenuAutoPlayer::BeginFrame() {
     return;
   }
   if (scene != "MainMenu") return;
+  // The rating prompt over the level selection takes every tap until it is answered: later.
+  if (Showing(Find("Menu/LevelSelection/RateDialog"))) {
+    if (frames_ > kSettleFrames) TapControl("Menu/LevelSelection/RateDialog/NoButton");
+    return;
+  }
   if (campaign) {
     if (step_ == Step::Playing) step_ = Step::ToLevels;
     Campaign(ShownPanel());
@@ -131,6 +139,18 @@ void MenuAutoPlayer::BeginFrame() {
         step_ = Step::ToMission;
       }
   }
+}
+
+std::string MenuAutoPlayer::Progress() const {
+  const AutoPlayer* hunter = engine::Runtime::Current().Get<AutoPlayer>();
+  std::string state = scene_ + "|" + std::to_string(GameConstants::totalCash) + "|" +
+                      std::to_string(engine::Prefs::GetInt(PrefKeys::unlockedlevels, 0)) + "|" +
+                      GameConstants::SelectedWeaponName + "|";
+  if (hunter) state += std::to_string(hunter->results()) + (hunter->hunting() ? "h|" : "|");
+  // Looked up on the menu scene only: finding objects by name walks the scene.
+  if (scene_ == "MainMenu")
+    state += ShownPanel() + (Showing(Find("Menu/LevelSelection/RateDialog")) ? "|rate" : "");
+  return state;
 }
 
 bool MenuAutoPlayer::TapControl(const char* path) {

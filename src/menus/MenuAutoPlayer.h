@@ -22,7 +22,12 @@ class GameObject;
 class MenuAutoPlayer final : public engine::System {
  public:
   static constexpr int kSettleFrames = 30;  // a beat on each screen, as a player would look
-  static constexpr int kGiveUpFrames = 600;
+  // It gives up, with "menu: stuck on <scene> (<panel>)", when nothing has moved on for this
+  // long in real time (in the window too, where frames may come a thousand a second): no other
+  // screen, panel or dialog, no cash, unlock, rifle or hunt result. A hunt being played moves on
+  // by its own clock, so it has longer.
+  static constexpr float kGiveUpSeconds = 10;
+  static constexpr float kHuntGiveUpSeconds = 600;
 
   void BeginFrame() override;
   // The panel the menu scene shows: "main menu", "level selection", "weapon store", or "".
@@ -44,6 +49,7 @@ class MenuAutoPlayer final : public engine::System {
   void Campaign(const std::string& panel);
   bool TapControl(const char* path);
   void CountResults();
+  std::string Progress() const;
 
   // Campaign state: hunts counted so far, missions won, and whether the next hunt replays a won
   // mission for its reward.
@@ -55,7 +61,8 @@ class MenuAutoPlayer final : public engine::System {
   Step step_ = Step::ToMenu;
   std::string scene_;
   int frames_ = 0;  // frames on the current scene
-  int idle_ = 0;    // frames since the last progress
+  std::string state_;  // what progress is measured by (see kGiveUpSeconds)
+  float idle_ = 0;     // seconds since it last changed
   bool fingerDown_ = false;
   engine::Vec2 fingerAt_{0, 0};
   std::string result_;

@@ -22,9 +22,7 @@ void PrepareMission(int level, int weaponIndex) {
   GameConstants::rank = Prefs::GetInt(PrefKeys::rank, 0);
   GameConstants::Action = 0;
   // Leaving the store with the rifle equipped.
-  GameConstants::SelectedWeaponName = kWeaponNames[weaponIndex];
-  GameConstants::SelectedWeaponPoints = kWeaponPoints[weaponIndex];
-  GameConstants::SelectedWeaponKillPower = kWeaponKillPower[weaponIndex];
+  GameConstants::SelectWeapon(weaponIndex);
   // The level selection's play button.
   const int r = level - 1;
   GameConstants::levelNo = level;

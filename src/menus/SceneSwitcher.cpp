@@ -6,6 +6,7 @@
 #include "engine/core/FieldTraits.h"
 #include "engine/io/Store.h"
 #include "engine/render/TextMesh.h"
+#include "menus/WeaponSelectionScript.h"
 #include "state/GameConstants.h"
 #include "state/PrefKeys.h"
 
@@ -40,6 +41,7 @@ void SceneSwitcher::Start() {
   using engine::Prefs;
   GameConstants::totalCash = Prefs::GetInt(PrefKeys::totalcash, 0);
   GameConstants::rank = Prefs::GetInt(PrefKeys::rank, 0);
+  WeaponSelectionScript::ApplyStoredChoice();
   SetText(text_cash, GameConstants::totalCash);
   SetText(text_rank, Prefs::GetInt(PrefKeys::unlockedlevels, PrefKeys::unlockedlevelsDefault));
   SetShown(LoadingBackground, false);

@@ -71,6 +71,15 @@ WeaponSelectionScript::WeaponSelectionScript() {
   std::copy(std::begin(kWeaponKillPower), std::end(kWeaponKillPower), weaponKillPowerArray.begin());
 }
 
+void WeaponSelectionScript::ApplyStoredChoice() {
+  if (!GameConstants::isWeaponScreenFirst || !engine::Prefs::HasKey(PrefKeys::selectedWeapon))
+    return;
+  const int i = engine::Prefs::GetInt(PrefKeys::selectedWeapon, 0);
+  // The Rifle is owned from the start, even before the store first writes so.
+  if (i < 0 || i >= kWeaponCount || (i != 0 && !Owned(i))) return;
+  GameConstants::SelectWeapon(i);
+}
+
 bool WeaponSelectionScript::Owned(int i) {
   return engine::Prefs::GetInt(PrefKeys::weapon(i), 0) != 0;
 }

@@ -79,6 +79,12 @@ class WeaponSelectionScript : public engine::Component {
   void incentivizeUsers();
   void PlayButtonSound();
 
+  // Until the store has been opened in this run, the rifle it shows as equipped (stored and
+  // still owned) is the one the next hunt uses, with its figures: a rifle bought and equipped
+  // in an earlier run must not fall back to the starting one because the game was restarted.
+  // A save without a choice keeps the starting rifle. Nothing is stored.
+  static void ApplyStoredChoice();
+
   void OnEnable() override;
   void Start() override;
   void Update() override;

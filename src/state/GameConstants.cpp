@@ -15,6 +15,12 @@ int GameConstants::GetGunIndex() {
   return -1;
 }
 
+void GameConstants::SelectWeapon(int index) {
+  SelectedWeaponName = kWeaponNames[index];
+  SelectedWeaponPoints = kWeaponPoints[index];
+  SelectedWeaponKillPower = kWeaponKillPower[index];
+}
+
 void GameConstants::RestoreDefaults() {
   isFirstTime = true;
   isGameOver = isGamePaused = isGameStarted = false;

@@ -48,6 +48,9 @@ class GameConstants {
   // 1-based place of SelectedWeaponName among the five rifles (exact, case-sensitive);
   // -1 for any other name.
   static int GetGunIndex();
+  // The rifle at `index` of the weapon table (0 to 4) with its figures, as leaving the store
+  // with it equipped sets them.
+  static void SelectWeapon(int index);
   // Every field back to its value at process start (tests only).
   static void RestoreDefaults();
 };

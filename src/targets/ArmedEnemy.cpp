@@ -10,12 +10,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/io/Store.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "hunt/FPS.h"
+#include "hunt/IncomingFireCue.h"
 #include "hunt/SoundSource.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
@@ -207,6 +207,8 @@ void ArmedEnemy<Self>::Launch() {
   isFireNow = true;
   if (warningSign) warningSign->SetActive(false);
   if (audio_helihit) audio_helihit->PlayOneShot(sound_rocketLaunch);
+  IncomingFireCue::OnIncomingFire.Raise(enemyWeapon->transform().position(),
+                                        IncomingFireCue::Kind::Rocket);
 }
 
 template <class Self>
@@ -214,6 +216,8 @@ void ArmedEnemy<Self>::Shot() {
   nextFire = engine::Time::time() + fireRate;
   if (gunshot_) gunshot_->Play();
   if (enemyWeaponSpark) enemyWeaponSpark->SetActive(true);
+  IncomingFireCue::OnIncomingFire.Raise(enemyWeapon->transform().position(),
+                                        IncomingFireCue::Kind::Rifle);
   if (engine::Random::Range(0, 10) == 9) {
     if (FPS* p = player.get()) p->DoDamage();
   } else if (engine::Random::Range(0, 10) <= 1) {
@@ -247,10 +251,7 @@ template <class Self>
 void ArmedEnemy<Self>::HitMe() {
   if (isHit) return;
   isHit = true;
-  GameConstants::totalKills += 1;
-  engine::Prefs::SetInt("TotalKills", GameConstants::totalKills);
-  engine::Prefs::Save();
-  if (FPS* p = player.get()) p->SetTotalKills(GameConstants::totalKills);
+  CountKill(player.get());
   Collapse();
 }
 

@@ -103,6 +103,7 @@ void Enemy::Start() {
   engine::GameObject* model = Model();
   deer = model;
   player = gameObject().scene()->FindObjectOfType<FPS>();
+  hitSound = GetComponent<engine::AudioSource>();
 
   components.clear();
   for (engine::Rigidbody* rb : gameObject().GetComponentsInChildren<engine::Rigidbody>(true)) {
@@ -209,16 +210,18 @@ void Enemy::BeginDeath() {
   if (engine::Animation* anim = ModelAnimation()) anim->Stop();
 }
 
+void Enemy::CountKill(FPS* player) {
+  GameConstants::totalKills = SaturatingAdd(GameConstants::totalKills, 1);
+  engine::Prefs::SetInt(PrefKeys::TotalKills, GameConstants::totalKills);
+  engine::Prefs::Save();
+  if (player) player->SetTotalKills(GameConstants::totalKills);
+}
+
 void Enemy::HitMe() {
   if (isHit) return;
   isHit = true;
-
-  GameConstants::totalKills = SaturatingAdd(GameConstants::totalKills, 1);
-  engine::Prefs::SetInt("TotalKills", GameConstants::totalKills);
-  engine::Prefs::Save();
-  if (FPS* p = player.get()) p->SetTotalKills(GameConstants::totalKills);
-
-  if (auto* hitSound = GetComponent<engine::AudioSource>()) {
+  CountKill(player.get());
+  if (hitSound) {
     hitSound->volume = PrefKeys::SoundVolume();
     hitSound->Play();
   }

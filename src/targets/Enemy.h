@@ -64,6 +64,9 @@ class Enemy : public engine::Component {
   engine::Ref<engine::GameObject> sounds;
   engine::Ref<engine::AudioSource> headShotSound;
   engine::Ref<engine::AudioSource> bodyShotSound;
+  // The root's audio source, which sounds an animal's death. Taken by Enemy's own set-up only:
+  // an armed enemy's root source is his gunshot, and his set-up replaces this one.
+  engine::Ref<engine::AudioSource> hitSound;
 
   void Start() override;
   void Update() override;
@@ -80,6 +83,10 @@ class Enemy : public engine::Component {
   int GetHealth() const { return health; }
   void decreaseHealth();
   void HitMe();
+  // One more kill in the lifetime count, kept in the game state and both stored keys (saved at
+  // once), whatever died: an animal, an armed enemy, or a final target that vanished before
+  // the bullet struck it.
+  static void CountKill(FPS* player);
   void DeerAnimationEvent(int animIndex);
   static void resumeAnimations();
   void moveDeer();

@@ -8,13 +8,29 @@
 #include "engine/io/Resources.h"
 
 namespace {
-void Read(const nlohmann::json& j, const char* key, std::string& out, const std::string& file) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_string()) {
-    engine::Log::Write(file, ": ", key, ": missing or not a text; that page opens nothing");
+void ReadText(const nlohmann::json& page, const char* key, std::string& out,
+              const std::string& file, const std::string& where) {
+  const auto it = page.find(key);
+  if (it == page.end() || !it->is_string())
+    engine::Log::Write(file, ": ", where, ".", key, ": missing or not a text");
+  else
+    out = it->get<std::string>();
+}
+
+void ReadPage(const nlohmann::json& page, AboutPages::Page& out, const std::string& file,
+              const std::string& where) {
+  if (!page.is_object()) {
+    engine::Log::Write(file, ": ", where, ": missing or not an object; that page opens nothing");
     return;
   }
-  out = it->get<std::string>();
+  ReadText(page, "label", out.label, file, where);
+  ReadText(page, "address", out.address, file, where);
+}
+
+void Read(const nlohmann::json& j, const char* key, AboutPages::Page& out,
+          const std::string& file) {
+  const auto it = j.find(key);
+  ReadPage(it == j.end() ? nlohmann::json() : *it, out, file, key);
 }
 }  // namespace
 
@@ -27,7 +43,7 @@ AboutPages AboutPages::Parse(std::string_view text, const std::string& file) {
   }
   Read(j, "facebook", p.facebook, file);
   Read(j, "twitter", p.twitter, file);
-  Read(j, "gplus", p.gplus, file);
+  Read(j, "news", p.news, file);
   Read(j, "youtube", p.youtube, file);
   Read(j, "more", p.more, file);
   Read(j, "privacyPolicy", p.privacyPolicy, file);
@@ -36,14 +52,16 @@ AboutPages AboutPages::Parse(std::string_view text, const std::string& file) {
     engine::Log::Write(file, ": promotions: missing or not a list; those pages open nothing");
     return p;
   }
-  for (std::size_t i = 0; i < p.promotions.size(); ++i) {
-    if (i < promos->size() && (*promos)[i].is_string())
-      p.promotions[i] = (*promos)[i].get<std::string>();
-    else
-      engine::Log::Write(file, ": promotions[", i,
-                         "]: missing or not a text; that page opens nothing");
-  }
+  for (std::size_t i = 0; i < p.promotions.size(); ++i)
+    ReadPage(i < promos->size() ? (*promos)[i] : nlohmann::json(), p.promotions[i], file,
+             "promotions[" + std::to_string(i) + "]");
   return p;
+}
+
+std::array<const AboutPages::Page*, AboutPages::kButtons> AboutPages::InButtonOrder() const {
+  return {&facebook,      &twitter,       &news,          &youtube,
+          &more,          &promotions[0], &promotions[1], &promotions[2],
+          &promotions[3], &promotions[4], &privacyPolicy};
 }
 
 AboutPages AboutPages::Load(const std::filesystem::path& file) {

@@ -4,11 +4,22 @@
 #include <string>
 #include <string_view>
 
-// The publisher's pages that the about dialog opens (assets/config/pages.json). A missing or
-// broken entry is reported once and left empty, and an empty page opens nothing.
+// The publisher's pages that the about dialog opens (assets/config/pages.json), each with the
+// label its button shows. A missing or broken entry is reported once and left empty: an empty
+// address opens nothing, an empty label leaves the button's own.
 struct AboutPages {
-  std::string facebook, twitter, gplus, youtube, more, privacyPolicy;
-  std::array<std::string, 5> promotions;
+  struct Page {
+    std::string label, address;
+  };
+  // `news` is the publisher's own news page: the third page button once went to a social
+  // service that has closed, and keeps its operation's name.
+  Page facebook, twitter, news, youtube, more, privacyPolicy;
+  std::array<Page, 5> promotions;
+
+  // The dialog's page buttons in the order its `pageLabels` lists their labels: the four
+  // service pages, the developer page, the five promotions, the privacy policy.
+  static constexpr std::size_t kButtons = 11;
+  std::array<const Page*, kButtons> InButtonOrder() const;
 
   static AboutPages Parse(std::string_view text, const std::string& file);
   static AboutPages Load(const std::filesystem::path& file);

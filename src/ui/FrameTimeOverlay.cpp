@@ -26,10 +26,13 @@ void FrameTimeOverlay::SceneLoaded(engine::Scene& scene) {
 
   engine::GameObject* line = scene.CreateObject("Line", &root->transform());
   auto* rect = line->AddComponent<engine::RectTransform>();
-  rect->SetFixed({0, 1}, {360, 34}, {12, -8});
-  rect->pivot = {0, 1};
+  // At the top's middle, small: the corners hold the back, pause and clock of every screen,
+  // and nothing a player presses is up there.
+  rect->SetFixed({0.5f, 1}, {300, 24}, {0, -2});
+  rect->pivot = {0.5f, 1};
   auto* text = line->AddComponent<engine::Text>();
-  text->fontSize = 22;
+  text->fontSize = 17;
+  text->alignment = engine::TextAnchor::UpperCenter;
   text->bold = true;
   text->outline = true;
   text->wrap = false;

@@ -6,7 +6,7 @@ namespace engine {
 class GameObject;
 }
 
-// Puts the frame-time overlay (FPSDisplay) into every scene that loads, in the top left corner
+// Puts the frame-time overlay (FPSDisplay) into every scene that loads, at the top's middle
 // above every other canvas, and shows or hides it with F3. `shown` is the state at start
 // (--show-fps); a toggle carries over into the scenes that follow.
 class FrameTimeOverlay final : public engine::System {

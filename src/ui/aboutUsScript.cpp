@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/services/PlatformHelper.h"
+#include "engine/ui/Text.h"
 #include "state/PrefKeys.h"
 #include "ui/AboutPages.h"
 #include "ui/ClickSound.h"
@@ -14,6 +15,7 @@ const bool registered =
       t.Field("mainMenuData", &aboutUsScript::mainMenuData);
       t.Field("scoreHUDData", &aboutUsScript::scoreHUDData);
       t.Field("audio_button", &aboutUsScript::audio_button);
+      t.Field("pageLabels", &aboutUsScript::pageLabels);
       t.Op("facebookButtonClicked", &aboutUsScript::facebookButtonClicked);
       t.Op("twitterButtonClicked", &aboutUsScript::twitterButtonClicked);
       t.Op("gPlusButtonClicked", &aboutUsScript::gPlusButtonClicked);
@@ -29,6 +31,15 @@ const bool registered =
       t.Op("PlayButtonSound", &aboutUsScript::PlayButtonSound);
     });
 }  // namespace
+
+void aboutUsScript::Awake() {
+  // The publisher names the pages with their addresses; the scene's labels stand in for a
+  // page the configuration leaves unnamed.
+  const auto pages = AboutPages::Get().InButtonOrder();
+  for (std::size_t i = 0; i < pages.size() && i < pageLabels.size(); ++i)
+    if (engine::Text* t = pageLabels[i].get(); t && !pages[i]->label.empty())
+      t->text = pages[i]->label;
+}
 
 void aboutUsScript::Start() {
   sound_buttonClick = engine::AudioClip::Load(kButtonClickSound);
@@ -50,37 +61,37 @@ void aboutUsScript::Open(const std::string& address) {
 }
 
 void aboutUsScript::facebookButtonClicked() {
-  Open(AboutPages::Get().facebook);
+  Open(AboutPages::Get().facebook.address);
 }
 void aboutUsScript::twitterButtonClicked() {
-  Open(AboutPages::Get().twitter);
+  Open(AboutPages::Get().twitter.address);
 }
 void aboutUsScript::gPlusButtonClicked() {
-  Open(AboutPages::Get().gplus);
+  Open(AboutPages::Get().news.address);
 }
 void aboutUsScript::youtubeButtonClicked() {
-  Open(AboutPages::Get().youtube);
+  Open(AboutPages::Get().youtube.address);
 }
 void aboutUsScript::moreButtonClicked() {
-  Open(AboutPages::Get().more);
+  Open(AboutPages::Get().more.address);
 }
 void aboutUsScript::promotionButton1Clicked() {
-  Open(AboutPages::Get().promotions[0]);
+  Open(AboutPages::Get().promotions[0].address);
 }
 void aboutUsScript::promotionButton2Clicked() {
-  Open(AboutPages::Get().promotions[1]);
+  Open(AboutPages::Get().promotions[1].address);
 }
 void aboutUsScript::promotionButton3Clicked() {
-  Open(AboutPages::Get().promotions[2]);
+  Open(AboutPages::Get().promotions[2].address);
 }
 void aboutUsScript::promotionButton4Clicked() {
-  Open(AboutPages::Get().promotions[3]);
+  Open(AboutPages::Get().promotions[3].address);
 }
 void aboutUsScript::promotionButton5Clicked() {
-  Open(AboutPages::Get().promotions[4]);
+  Open(AboutPages::Get().promotions[4].address);
 }
 void aboutUsScript::PrivacyPolicy() {
-  Open(AboutPages::Get().privacyPolicy);
+  Open(AboutPages::Get().privacyPolicy.address);
 }
 
 void aboutUsScript::crossButtonClicked() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -7,6 +8,7 @@
 namespace engine {
 class AudioClip;
 class AudioSource;
+class Text;
 }  // namespace engine
 
 // The about dialog: buttons that open the publisher's pages outside the game, and close.
@@ -18,6 +20,8 @@ class aboutUsScript : public engine::Component {
   engine::Ref<engine::GameObject> scoreHUDData;
   engine::Ref<engine::AudioSource> audio_button;
   std::shared_ptr<engine::AudioClip> sound_buttonClick;
+  // The page buttons' labels, in AboutPages::InButtonOrder's order, named from the pages file.
+  std::vector<engine::Ref<engine::Text>> pageLabels;
 
   void facebookButtonClicked();
   void twitterButtonClicked();
@@ -33,6 +37,7 @@ class aboutUsScript : public engine::Component {
   void crossButtonClicked();
   void PlayButtonSound();
 
+  void Awake() override;
   void Start() override;
 
  private:

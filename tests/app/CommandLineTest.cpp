@@ -75,13 +75,24 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
                           "--seconds nan", "--seconds inf", "--seconds -inf", "--seconds -1",
                           "--seconds 1e300", "--frames 0", "--frames 1e3", "--frames 2.5",
                           "--frames 99999999999999999999", "--frames 9223372036854775807",
-                          "--width 1e300", "--seed -1"}) {
+                          "--width 1e300", "--seed -1", "--level 0x10", "--level 010",
+                          "--level ' 5'", "--level +5", "--seed ''", "--seed 0x1F", "--fps-cap ''",
+                          "--width 0x400", "--headless=yes", "--headless=true", "--show-fps=1",
+                          "--campaign", "--campaign --level 2", "--ads yes", "--seed 4294967296"}) {
     const Result r = RunGame(std::string("--headless ") + bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_EQ(r.output.rfind("tallgrass:", 0), 0u) << bad << ": " << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << bad << ": " << r.output;
     EXPECT_LT(r.output.size(), 160u) << bad << ": " << r.output;
+    const std::string flag = std::string(bad).substr(0, std::string(bad).find_first_of(" ="));
+    EXPECT_NE(r.output.find(flag), std::string::npos) << "names " << flag << ": " << r.output;
   }
+  // Plain decimals and the documented words are taken as they read.
+  support::TempDir data;
+  const Result good = RunGame("--headless --level 10 --seed 4000000000 --fps-cap 0 --ads off --frames 1 --data-dir '" +
+                              data.path().string() + "'");
+  EXPECT_EQ(good.code, 0) << good.output;
+  EXPECT_NE(good.output.find("SmoothMouseLook mission 10"), std::string::npos) << good.output;
 }
 
 }  // namespace
@@ -161,7 +172,9 @@ TEST(CommandLineTest, ASaveThatFailsIsShownOnceAndTheRunExitsNonZero) {
   std::ofstream(blocker) << "a file where the data folder's parent should be";
   const Result r = RunGame("--headless --level 1 --autoplay --data-dir '" + (blocker / "data").string() + "'");
   EXPECT_EQ(r.code, 3) << r.output;
-  EXPECT_NE(r.output.find("Level1: won"), std::string::npos) << r.output;
+  // The win is not on disk, so it is not reported as one.
+  EXPECT_NE(r.output.find("Level1: not saved (Kill 1 Deer)"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Level1: won"), std::string::npos) << r.output;
   std::size_t notices = 0;
   for (std::size_t at = r.output.find("toast: Progress cannot be saved"); at != std::string::npos;
        at = r.output.find("toast: Progress cannot be saved", at + 1))

@@ -5,6 +5,9 @@
 #include "controls/ChangeCrossHair.h"
 #include "controls/ControlsRig.h"
 #include "engine/physics/BoxCollider.h"
+#include "hunt/FPS.h"
+#include "menus/MissionLaunch.h"
+#include "support/AimAgreement.h"
 
 namespace {
 
@@ -75,6 +78,33 @@ TEST(Crosshair, AnimalBeyondTheDetectorIsSky) {
   EXPECT_TRUE(Aim({{19000, 0, "DeerCollider"}}));
   EXPECT_FALSE(Aim({{21000, 0, "DeerCollider"}}));
   EXPECT_FALSE(Aim({{50, 0, "DeerCollider"}}, 40));
+}
+
+// Red means the shot hits, on the fastest animals of the missions: running cheetahs and deer in
+// mid-jump, the view held on the animal (or just beside it) while the player presses fire on the
+// colour of the picture he sees; the press reaches the rifle in the next frame.
+TEST(Crosshair, RedMeansTheShotHitsOnAnimalsInMotion) {
+  struct Case {
+    int mission;
+    const char* motion;
+  };
+  for (const Case c : {Case{3, "RunLoop"}, Case{18, "Jump"}}) {
+    SCOPED_TRACE(c.mission);
+    support::Harness h;
+    MissionLaunch::PrepareMission(c.mission, 0);
+    h.LoadScene("Level" + std::to_string(c.mission));
+    h.Step(2);
+    FPS::Find()->BeginButton_OnClick(nullptr);
+    FPS::Find()->mm = 1 << 20;  // the clock never ends the hunt
+    const support::AimAgreement a = support::MeasureAim([&] { h.Step(); }, c.motion, 150, 7);
+    ASSERT_TRUE(a.ready);
+    ASSERT_EQ(a.nextFrame.samples, 150);
+    EXPECT_GT(a.nextFrame.red, 20) << "the samples hold red ones";
+    EXPECT_GT(a.nextFrame.samples - a.nextFrame.red, 20) << "and white ones";
+    EXPECT_EQ(a.nextFrame.redHit, a.nextFrame.red) << "red, and the shot missed";
+    EXPECT_EQ(a.nextFrame.whiteMiss, a.nextFrame.samples - a.nextFrame.red)
+        << "white, and the shot hit";
+  }
 }
 
 }  // namespace

@@ -522,7 +522,7 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
       {"the final kill, then a wound in flight", 1, "Rifle", {{FinalHeadKill}, {FatalWound}}, true,
        "Kill 1 Deer"},
       {"a wound that ends the hunt, then another", 1, "Rifle", {{FatalWound}, {Wait, 0.5}, {FatalWound}},
-       false, "Kill 1 Deer"},
+       false, FPS::kKilledByRifleFire},
       {"the target vanishes while the bullet flies", 1, "Rifle", {{FinalHeadKill}, {TargetVanishes}}, true,
        "Kill 1 Deer"},
       {"the final kill with the wrong rifle", 16, "Hawk", {{FinalHeadKill}, {Strike}}, false,
@@ -595,6 +595,25 @@ TEST_F(HuntFlow, TheFirstOfWinOrLossStands) {
   }
 }
 
+// The final kill counts in the lifetime kill count (in the game state and both stored keys)
+// whether the bullet strikes the animal or the animal vanishes while the bullet flies.
+TEST_F(HuntFlow, TheFinalKillCountsInTheLifetimeKillsEvenWhenItsTargetVanishes) {
+  for (const bool vanishes : {false, true}) {
+    SCOPED_TRACE(vanishes ? "vanishes" : "struck");
+    Start(1);
+    Begin();
+    const int before = GameConstants::totalKills;
+    Enemy& target = Kill("DeerHeadCollider");
+    if (vanishes) engine::Destroy(&target.gameObject());
+    ASSERT_TRUE(h.StepUntil([] { return GameConstants::isGameOver; }, 10));
+    EXPECT_EQ(Text(kDialog + "Heading"), "LEVEL COMPLETE");
+    EXPECT_EQ(GameConstants::totalKills, before + 1);
+    engine::Store stored(h.dataDir());
+    EXPECT_EQ(stored.GetInt(PrefKeys::totalkills), before + 1);
+    EXPECT_EQ(stored.GetInt(PrefKeys::TotalKills), before + 1);
+  }
+}
+
 // Paused before the results are due, the hunt waits: they come 2 s of play after the shot,
 // after Resume, and never under the pause dialog.
 TEST_F(HuntFlow, TheResultsWaitWhilePaused) {
@@ -633,6 +652,57 @@ TEST_F(HuntFlow, TheResultsWaitWhilePaused) {
     EXPECT_FALSE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
     EXPECT_TRUE(fps().gameTimer->isPaused ||
                 c.won);  // a loss stops the clock; a won clock no longer steps
+  }
+}
+
+// Leaving from the pause in the very frame the results fall due judges nothing: no pay, no save,
+// no report, no ads. Restart and Home clear the pause, which would let the wait end just then.
+TEST_F(HuntFlow, LeavingFromThePauseAsTheResultsFallDueJudgesNothing) {
+  struct Case {
+    const char* what;
+    int level;
+    const char* part;
+    const char* button;
+  };
+  const Case cases[] = {
+      {"the bullet's hand-over, then restart", 1, "DeerHeadCollider", "RestartButton"},
+      {"the bullet's hand-over, then the main menu", 1, "DeerHeadCollider", "QuitButton"},
+      {"the delayed failure of a broken row, then restart", 25, "DeerBodyCollider",
+       "RestartButton"}};
+  GameConstants::isFirstTime = false;  // the main menu without its first-run movie
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto strike = [&] {
+      Start(c.level);
+      Begin();
+      Enemy& e = Kill(c.part);
+      return h.StepUntil([&] { return e.isHit; }, 10);
+    };
+    // Frames from the strike to the results, played through once.
+    ASSERT_TRUE(strike());
+    int due = 0;
+    for (; !GameConstants::isGameOver && due < 600; ++due) h.Step();
+    // The pause taken in the frame the results fall due (0) and just before it, then left.
+    for (int early = 0; early <= 2; ++early) {
+      SCOPED_TRACE(early);
+      ASSERT_TRUE(strike());
+      h.Step(due - early - 2);
+      // The pause button is put away with the final shot; the back key pauses on its release.
+      p.PressKey(engine::Key::Escape);
+      h.Step();
+      ASSERT_TRUE(GameConstants::isGamePaused);
+      ASSERT_FALSE(GameConstants::isGameOver);
+      Mark();
+      const int cash = h.store().GetInt(PrefKeys::totalcash);
+      const int unlocked = h.store().GetInt(PrefKeys::unlockedlevels, 1);
+      p.Click(std::string("Hunt/Dialogs/PauseDialog/Panel/") + c.button);
+      h.Step(2);
+      EXPECT_EQ(h.store().GetInt(PrefKeys::totalcash), cash);
+      EXPECT_EQ(h.store().GetInt(PrefKeys::unlockedlevels, 1), unlocked);
+      EXPECT_EQ(Events("User_Completed_" + std::to_string(c.level)), 0);
+      for (int banner : {6, 7})
+        EXPECT_EQ(AdCount(AdService::RequestKind::ShowBanner, banner), 0) << "the results' ads";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/services/AdService.h"
 #include "hunt/AutoPlayer.h"
 #include "hunt/Bullet.h"
@@ -19,6 +20,25 @@ namespace {
 constexpr const char* kReplay = "Hunt/ShotReplay";
 constexpr const char* kButton = "Hunt/Dialogs/GameOverDialog/Panel/CompleteStuff/ShotReplayButton";
 constexpr const char* kDialog = "Hunt/Dialogs/GameOverDialog";
+
+// A bullet, not a stick: a brass case with a pointed tip ahead of it along the flight.
+void ExpectACartridge(const engine::GameObject& bullet) {
+  const engine::MeshRenderer* body = nullptr;
+  const engine::MeshRenderer* tip = nullptr;
+  for (engine::MeshRenderer* r : bullet.GetComponentsInChildren<engine::MeshRenderer>()) {
+    if (r->mesh == engine::MeshKind::Cylinder &&
+        (!body || r->transform().lossyScale().y > body->transform().lossyScale().y))
+      body = r;
+    if (r->mesh == engine::MeshKind::Cone) tip = r;
+  }
+  ASSERT_NE(body, nullptr) << "no case";
+  ASSERT_NE(tip, nullptr) << "no pointed tip";
+  const engine::Color brass = body->color;
+  EXPECT_TRUE(brass.r > brass.g && brass.g > brass.b && brass.b < 0.5f) << "a brass case";
+  const engine::Vec3 ahead = bullet.transform().forward();
+  EXPECT_GT(glm::dot(tip->transform().position() - body->transform().position(), ahead), 0.02f)
+      << "the tip leads the case";
+}
 
 struct Live {
   engine::Vec3 bullet, camera, animal;
@@ -78,6 +98,7 @@ TEST(ShotReplay, RecordsTheLivePathAndPlaysItBackFromTheResultsDialog) {
   player.Click(kButton);
   ASSERT_TRUE(replay.playing());
   EXPECT_FALSE(h.Object(kDialog).activeSelf());
+  ExpectACartridge(*replay.replayBullet());
   engine::Camera* cam = replay.replayCamera();
   ASSERT_NE(cam, nullptr);
   // Stepped as it was recorded, the replay shows the recorded poses at the recorded times.
@@ -100,9 +121,24 @@ TEST(ShotReplay, RecordsTheLivePathAndPlaysItBackFromTheResultsDialog) {
   EXPECT_TRUE(h.Object(kDialog).activeSelf()) << "the dialog comes back";
   EXPECT_EQ(replay.replayCamera(), nullptr);
 
-  // Played again and skipped with a tap: it ends at once, the dialog as it was.
+  // Played again and skipped with a tap: it ends at once, the dialog as it was. Its caption
+  // keeps clear of the results' banner at the bottom, and of a large one over it.
   ASSERT_TRUE(replay.Play());
   h.Step(5);
+  engine::AdService::SetShowAds(true);
+  auto& ads = engine::AdService::Instance();
+  for (int i = 0; i < 2; ++i) {
+    if (i == 0) ads.ShowBanner(6, ads.MakeBannerView());
+    if (i == 1) ads.ShowBanner(1, ads.MakeBannerView(engine::BannerPosition{0, 0}));
+    h.Step();
+    const auto banners = ads.BannerRects();
+    ASSERT_EQ(banners.size(), static_cast<std::size_t>(i + 1));
+    const engine::Rect2 caption = replay.captionRect();
+    EXPECT_GT(caption.w, 0);
+    for (const engine::Rect2& b : banners)
+      EXPECT_FALSE(caption.Overlaps(b)) << i << ": " << caption.y;
+  }
+  engine::AdService::SetShowAds(false);
   player.Tap({640, 600});
   h.Step();
   EXPECT_FALSE(replay.playing());

@@ -2,12 +2,17 @@
 // what a damaged save does to them, through taps and drags.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
+
 #include "MenuRig.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Transform.h"
 #include "engine/io/Store.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuScript.h"
 #include "menus/WeaponSelectionScript.h"
@@ -15,6 +20,7 @@
 #include "ui/AboutPages.h"
 #include "ui/DialogButton.h"
 #include "ui/Scroller.h"
+#include "ui/aboutUsScript.h"
 
 namespace {
 using menus::kLevels;
@@ -68,6 +74,71 @@ TEST(MainMenuTest, TheBackKeyWaitsOnlyWhileTheSettingsOrAboutDialogIsUp) {
   m.h.Step(1);
   EXPECT_TRUE(m.Shown("Menu/ExitDialog"));
   EXPECT_EQ(Exits(engine::AdService::Instance()), 1);
+}
+
+// Nothing the player does while an interstitial holds the game reaches the menu when it closes:
+// the back key that closes it (which would offer to quit and show a second ad), a tap under it,
+// a finger that went down as it opened and lifts after it, a key held across its end.
+TEST(MainMenuTest, InputMadeUnderAnAdNeverReachesTheMenu) {
+  using Ads = engine::AdService;
+  const std::string slot = std::string(kMain) + "MissionSlot2";  // locked: it opens a dialog
+  auto openAd = [](menus::MenuRig& m) {
+    Ads::Instance().ShowInterstitial(0);
+    m.h.Step(1);
+    ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::Interstitial);
+  };
+  auto waitItOut = [](menus::MenuRig& m) {
+    m.h.StepSeconds(Ads::kInterstitialSeconds + 0.5);
+    ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::None);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(menus::MenuRig&)> play;
+  };
+  const Case cases[] = {
+      {"the back key closes it",
+       [&](menus::MenuRig& m) {
+         openAd(m);
+         m.h.StepSeconds(Ads::kCloseActiveSeconds + 0.1);
+         m.p.PressKey(engine::Key::Escape);
+       }},
+      {"a tap under it",
+       [&](menus::MenuRig& m) {
+         openAd(m);
+         m.p.Click(slot);
+         waitItOut(m);
+       }},
+      {"a finger down as it opens, lifted after it",
+       [&](menus::MenuRig& m) {
+         m.p.Press(slot);
+         openAd(m);
+         waitItOut(m);
+         m.p.Release(slot);
+       }},
+      {"the back key held across its end",
+       [&](menus::MenuRig& m) {
+         openAd(m);
+         m.p.KeyDown(engine::Key::Escape);
+         waitItOut(m);
+         m.p.KeyUp(engine::Key::Escape);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menus::MenuRig m;
+    Ads::SetShowAds(true);  // an ad that covers the game
+    m.Open();
+    c.play(m);
+    m.h.Step(3);
+    Ads& ads = Ads::Instance();
+    EXPECT_EQ(ads.overlay(), Ads::Overlay::None);
+    EXPECT_FALSE(m.Shown("Menu/ExitDialog"));
+    EXPECT_FALSE(m.Shown("Menu/LockedMissionDialog"));
+    EXPECT_EQ(Exits(ads), 1) << "no second ad";
+    // The menu answers what the player does after the ad.
+    m.Tap(slot);
+    EXPECT_TRUE(m.Shown("Menu/LockedMissionDialog"));
+  }
 }
 
 TEST(MainMenuTest, ALockedHuntingGroundShowsItsDialogAndHoldsTheButtons) {
@@ -274,14 +345,45 @@ TEST(AboutTest, PagesOpenTheConfiguredAddressesAndTheMenuComesBack) {
   // The main menu's own privacy button sits under the dialog's dim.
   m.Tap("Menu/PrivacyPolicyButton");
   ASSERT_EQ(engine::AddressOpener::Opened().size(), 2u);
-  EXPECT_EQ(engine::AddressOpener::Opened()[0], AboutPages::Get().privacyPolicy);
-  EXPECT_EQ(engine::AddressOpener::Opened()[1], AboutPages::Get().promotions[2]);
-  EXPECT_FALSE(AboutPages::Get().privacyPolicy.empty());
+  EXPECT_EQ(engine::AddressOpener::Opened()[0], AboutPages::Get().privacyPolicy.address);
+  EXPECT_EQ(engine::AddressOpener::Opened()[1], AboutPages::Get().promotions[2].address);
+  EXPECT_FALSE(AboutPages::Get().privacyPolicy.address.empty());
   m.p.Click("Menu/Dialogs/About/Panel/CloseButton");
   m.h.Step(2);
   EXPECT_FALSE(m.Shown("Menu/Dialogs/About"));
   m.Tap(std::string(kMain) + "PlayButton");
   EXPECT_EQ(m.Panel(), "level selection");
+}
+
+// Every page button says which page it opens, by the name the pages file gives it, and opens
+// that page; none is a placeholder or a service that has closed.
+TEST(AboutTest, EachPageButtonShowsItsPagesLabelAndOpensThatPage) {
+  menus::MenuRig m;
+  m.Open();
+  m.Tap(std::string(kMain) + "MoreButton");
+  ASSERT_TRUE(m.Shown("Menu/Dialogs/About"));
+  const auto pages = AboutPages::Get().InButtonOrder();
+  const auto& labels = m.Get<aboutUsScript>("Menu/Dialogs/About").pageLabels;
+  ASSERT_EQ(labels.size(), pages.size());
+  const std::regex placeholder("GAME *[0-9]+|GOOGLE.*|G\\+|TWITTER", std::regex::icase);
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    ASSERT_TRUE(labels[i]) << i;
+    const std::string& shown = labels[i]->text;
+    EXPECT_FALSE(pages[i]->label.empty()) << i;
+    EXPECT_EQ(shown, pages[i]->label) << i;
+    EXPECT_FALSE(std::regex_match(shown, placeholder)) << shown;
+    engine::AddressOpener::ClearOpened();
+    auto* button = labels[i]
+                       ->gameObject()
+                       .transform()
+                       .parent()
+                       ->gameObject()
+                       .GetComponent<engine::RectTransform>();
+    ASSERT_NE(button, nullptr);
+    m.p.Tap(button->screenRect().center());
+    ASSERT_EQ(engine::AddressOpener::Opened().size(), 1u) << shown;
+    EXPECT_EQ(engine::AddressOpener::Opened()[0], pages[i]->address) << shown;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MenuRig.h"
+#include "engine/core/Runtime.h"
 #include "engine/io/Store.h"
+#include "engine/render/Draw2D.h"
+#include "engine/services/PlatformHelper.h"
 #include "menus/LoadingScript.h"
 #include "menus/WeaponSelectionScript.h"
 #include "state/PrefKeys.h"
@@ -101,6 +104,41 @@ TEST(WeaponStoreTest, LeavingWithoutEquippingAppliesTheLastSelectedRifle) {
   }
 }
 
+// A rifle bought and equipped in an earlier run is the one the next hunt uses, with its figures,
+// without a visit to the store in this run; a save with no choice, or a choice no longer owned,
+// keeps the starting rifle. Mission 15 demands the Hawk.
+TEST(WeaponStoreTest, TheRifleEquippedInAnEarlierRunGoesToTheHuntWithoutAStoreVisit) {
+  struct Case {
+    const char* what;
+    int selected;  // -1: never chosen
+    bool owned;
+    const char* rifle;
+    int killPower;
+  };
+  for (const Case c : {Case{"the Hawk equipped and owned", 2, true, "Hawk", 10},
+                       Case{"the Rifle equipped again", 0, true, "Rifle", 13},
+                       Case{"never chosen", -1, false, "Rifle", 5},
+                       Case{"the Mini equipped, not owned", 4, false, "Rifle", 5}}) {
+    SCOPED_TRACE(c.what);
+    menus::MenuRig m;
+    m.h.store().SetInt(PrefKeys::unlockedlevels, 15);
+    if (c.selected >= 0) m.h.store().SetInt(PrefKeys::selectedWeapon, c.selected);
+    if (c.owned && c.selected > 0) m.h.store().SetInt(PrefKeys::weapon(c.selected), 1);
+    m.Open();
+    m.Tap(std::string(kMain) + "PlayButton");
+    m.Tap(std::string(menus::kLevels) + "PlayButton");
+    m.h.Step(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Level15");
+    for (const char* rifle : {"Rifle", "Dragonov", "Hawk", "MK11", "Mini"})
+      EXPECT_EQ(m.h.Object(std::string("Hunt/PlayerRig/View/") + rifle).activeSelf(),
+                std::string(rifle) == c.rifle)
+          << rifle;
+    EXPECT_EQ(GameConstants::SelectedWeaponKillPower, c.killPower);
+    EXPECT_FALSE(m.h.store().HasKey(PrefKeys::selectedWeapon) && c.selected < 0)
+        << "nothing is stored";
+  }
+}
+
 // A rewarded video pays 200 into the store and to disk, and the store prices the next purchase
 // from the new figure: buying after it keeps the reward.
 TEST(WeaponStoreTest, APurchaseAfterARewardedVideoKeepsTheReward) {
@@ -118,6 +156,59 @@ TEST(WeaponStoreTest, APurchaseAfterARewardedVideoKeepsTheReward) {
   EXPECT_EQ(s.h.store().GetInt(PrefKeys::weapon(1)), 1);
   EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200);
   EXPECT_EQ(s.p.TextOf(std::string(kStore) + "Counters/Cash"), "200");
+}
+
+// After a video has been shown the next one is loaded, so a later press finds one, whether the
+// video was watched to its end or closed early; each shown video pays once.
+TEST(WeaponStoreTest, EveryWatchVideoPressAfterTheLoadFindsAVideoAndPaysOnce) {
+  using Ads = engine::AdService;
+  for (const bool watchedToTheEnd : {true, false}) {
+    SCOPED_TRACE(watchedToTheEnd ? "watched to the end" : "closed early");
+    Store s(0);
+    Ads::SetShowAds(true);  // the video covers the game for its length
+    LoadingScript::StartAdService();
+    s.h.StepSeconds(2.5);
+    for (int video = 1; video <= 3; ++video) {
+      SCOPED_TRACE(video);
+      s.Press("VideoButton");
+      s.h.Step(2);
+      ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::Rewarded);
+      if (watchedToTheEnd) {
+        s.h.StepSeconds(Ads::kRewardedSeconds + 0.2);
+      } else {
+        s.h.StepSeconds(0.5);
+        s.p.PressKey(engine::Key::Escape);
+      }
+      s.h.Step(2);
+      ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::None);
+      EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200 * video);
+      EXPECT_NE(engine::PlatformHelper::LastToast(), "No Video is Availble, Please Try Later.");
+      s.h.StepSeconds(Ads::kRewardedLoadSeconds + 0.2);
+    }
+  }
+}
+
+// The reward is paid as the video is shown, so the video's own words say so and promise nothing
+// for watching to the end.
+TEST(WeaponStoreTest, TheVideoSaysTheRewardIsPaidAsItIsShown) {
+  using Ads = engine::AdService;
+  Store s(0);
+  Ads::SetShowAds(true);
+  LoadingScript::StartAdService();
+  s.h.StepSeconds(2.5);
+  s.Press("VideoButton");
+  s.h.Step(2);
+  ASSERT_EQ(Ads::Instance().overlay(), Ads::Overlay::Rewarded);
+  EXPECT_EQ(s.h.store().GetInt(PrefKeys::totalcash), 200);
+  engine::Draw2D::Clear();
+  s.h.Step();
+  std::string words;
+  for (const auto& c : engine::Draw2D::Commands())
+    if (c.order == Ads::kOverlayOrder && c.kind == engine::Draw2D::Command::kText)
+      words += c.text + "\n";
+  EXPECT_NE(words.find("already paid"), std::string::npos) << words;
+  for (const char* promise : {"Reward in", "to earn", "to the end"})
+    EXPECT_EQ(words.find(promise), std::string::npos) << promise << " in\n" << words;
 }
 
 // The not-enough-cash dialog offers a video: paying for it leaves the dialog up until OK, which

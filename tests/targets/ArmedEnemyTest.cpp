@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animation.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -97,9 +98,15 @@ void ShotPoacherFallsAsARagdoll(bool keepsWeapon) {
   engine::GameObject* head = &headPart->gameObject();
   const float headY = head->transform().position().y;
   const int kills = GameConstants::totalKills;
+  // His root's source is his gunshot: he is shot before his first burst and dies without it.
+  auto* gunshot = e->gameObject().template GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(gunshot);
+  ASSERT_FALSE(gunshot->isPlaying());
 
   c.Shoot(*e);
+  EXPECT_FALSE(gunshot->isPlaying()) << "his own gunshot as he dies";
   c.h.Step(2);
+  EXPECT_FALSE(gunshot->isPlaying()) << "his own gunshot as he dies";
   EXPECT_TRUE(e->isHit);
   EXPECT_EQ(GameConstants::totalKills, kills + 1);
   EXPECT_EQ(c.p.TextOf("Hunt/HUD/TopRight/KillPanel/Kills"), "1/3");

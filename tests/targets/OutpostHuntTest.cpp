@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/render/Camera.h"
 #include "hunt/Bullet.h"
+#include "hunt/IncomingFireCue.h"
 #include "targets/OutpostFixture.h"
 
 namespace {
@@ -41,7 +43,9 @@ TEST(OutpostHuntTest, APlayerWhoDoesNotShootBackIsWoundedToDeathBeforeTheTimeRun
   outpost::Camp c;
   ASSERT_TRUE(c.h.StepUntil([] { return GameConstants::isGameOver; }, 125));
   EXPECT_EQ(c.p.TextOf(kHeading), "LEVEL FAIL");
-  EXPECT_EQ(c.p.TextOf("Hunt/Dialogs/GameOverDialog/Panel/FailStuff/Objective"), "Kill 3 Deer");
+  // The loss says why.
+  EXPECT_EQ(c.p.TextOf("Hunt/Dialogs/GameOverDialog/Panel/FailStuff/Objective"),
+            FPS::kKilledByRifleFire);
   EXPECT_EQ(c.fps->health, 0);
   // The health bars went one by one; the wound that ends the hunt takes none.
   EXPECT_TRUE(c.p.Visible("HealthHUD/Bar0"));
@@ -135,6 +139,80 @@ TEST(OutpostHuntTest, TheMissionsHaveNoArmedEnemies) {
     EXPECT_TRUE(h.scene().FindObjectsOfType<EnemyWithBazzuka>(true).empty()) << name;
   }
   EXPECT_GE(missions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The camp is a hunt for poachers: the card, the pause dialog and the results say so, and a
+// deer shot there dies without counting.
+TEST(OutpostHuntTest, TheCampsObjectiveIsPoachersAndADeerShotThereDoesNotCount) {
+  outpost::Camp c;
+  EXPECT_EQ(c.p.TextOf("Hunt/Dialogs/ObjectiveDialog/Panel/Objective"), "Stop 3 poachers");
+  EXPECT_EQ(c.p.TextOf("Hunt/Dialogs/PauseDialog/Panel/Objective"), "Stop 3 poachers");
+  EXPECT_EQ(c.p.TextOf("Hunt/Dialogs/GameOverDialog/Panel/CompleteStuff/Objective"),
+            "Stop 3 poachers");
+  EXPECT_EQ(FPS::PoacherObjective(24), "Stop 8 poachers with headshots in a row");
+  EXPECT_EQ(FPS::PoacherObjective(0), "Stop 1 poacher");
+  Enemy* deer = nullptr;
+  ASSERT_TRUE(c.h.StepUntil(
+      [&] {
+        for (Enemy* e : c.h.scene().FindObjectsOfType<Enemy>())
+          if (e->gameObject().activeInHierarchy() && !e->isHit &&
+              !e->gameObject().GetComponent<EnemyWithGun>() &&
+              !e->gameObject().GetComponent<EnemyWithBazzuka>())
+            deer = e;
+        return deer != nullptr;
+      },
+      30));
+  c.Shoot(*deer, "DeerHeadCollider");
+  c.h.Step();
+  EXPECT_TRUE(deer->isHit) << "the deer dies";
+  EXPECT_EQ(c.p.TextOf("Hunt/HUD/TopRight/KillPanel/Kills"), "0/3");
+  EXPECT_FALSE(GameConstants::isSlowMotionBullet);
+}
+
+// Where fire comes from: a rifleman's burst puts a mark up; a source in view is marked over
+// itself, one out of view at the screen's edge on its side; the mark goes after a moment.
+TEST(OutpostHuntTest, ACueMarksWhereAShotOrRocketCameFrom) {
+  outpost::Camp c;
+  auto& cue = c.h.Get<IncomingFireCue>("IncomingFireCue");
+  ASSERT_TRUE(c.h.StepUntil([&] { return !cue.Marks().empty(); }, 60)) << "no shot came";
+  EXPECT_EQ(cue.Marks()[0].kind, IncomingFireCue::Kind::Rifle);
+  // The camp falls silent, so that the marks below are the test's own.
+  c.h.Object("Areas").SetActive(false);
+  for (Enemy* e : c.h.scene().FindObjectsOfType<Enemy>()) e->gameObject().SetActive(false);
+  c.h.StepSeconds(IncomingFireCue::kShowSeconds + 0.1);
+  ASSERT_TRUE(cue.Marks().empty());
+
+  const engine::Transform& view = engine::Camera::main()->transform();
+  const engine::Vec2 screen = c.h.runtime().screenSize;
+  struct Case {
+    const char* name;
+    engine::Vec3 local;  // metres in the view's axes: right, up, ahead
+    std::function<bool(const IncomingFireCue::Mark&)> placed;
+  };
+  const Case cases[] = {
+      {"ahead",
+       {0, 0, 60},
+       [&](const auto& m) { return m.inView && std::abs(m.at.x - screen.x / 2) < 60; }},
+      {"right", {60, 0, 0}, [&](const auto& m) { return !m.inView && m.at.x > screen.x * 0.85f; }},
+      {"left", {-60, 0, -5}, [&](const auto& m) { return !m.inView && m.at.x < screen.x * 0.15f; }},
+      {"behind", {3, 0, -60}, [&](const auto& m) { return !m.inView && m.at.y < screen.y * 0.2f; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const engine::Vec3 from = view.position() + view.rotation() * k.local;
+    IncomingFireCue::OnIncomingFire.Raise(from, IncomingFireCue::Kind::Rocket);
+    c.h.Step();
+    const auto marks = cue.Marks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(k.placed(marks[0])) << marks[0].at.x << ", " << marks[0].at.y;
+    EXPECT_EQ(marks[0].kind, IncomingFireCue::Kind::Rocket);
+    c.h.StepSeconds(IncomingFireCue::kShowSeconds + 0.1);
+    EXPECT_TRUE(cue.Marks().empty()) << "gone after a moment";
+  }
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // Screenshots of the menu screens in a real window (run under Xvfb), for looking at them:
-//   menu_screens SCENE OUT.png [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
+//   menu_screens SCENE OUT.png [size:WxH] [noads] [autoplay] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
 // SCENE is "Loading" or "MainMenu"; key=value pairs are written to a fresh store first (ints,
 // or floats with a dot); the steps run in order, then a second passes and the picture is taken.
+// A tap names a control by its path or a screen point "X,Y" (pixels, origin bottom left).
 // The first-run movie is skipped unless "movie" is among the steps.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/io/Store.h"
+#include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
+#include "hunt/AutoPlayer.h"
 #include "menus/MenuAutoPlayer.h"
 #include "state/GameConstants.h"
 
@@ -50,12 +54,23 @@ int main(int argc, char** argv) {
   o.scene = argv[1];
   o.dataDir = data;
   o.screenshot = argv[2];
+  for (int i = 3; i < argc; ++i)
+    if (std::sscanf(argv[i], "size:%dx%d", &o.width, &o.height) == 2) o.sizeGiven = true;
   engine::Application app(std::move(o));
   if (!app.SetUpPlatform()) return 1;
   std::vector<std::string> steps;
   GameConstants::isFirstTime = false;
   for (int i = 3; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a.rfind("size:", 0) == 0) continue;
+    if (a == "autoplay") {  // the automatic hunter plays the loaded mission (a frame-stepped still)
+      app.runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
+      continue;
+    }
+    if (a == "noads") {  // the pause's interstitial would cover the dialog
+      engine::AdService::SetShowAds(false);
+      continue;
+    }
     if (a == "movie") {
       GameConstants::isFirstTime = true;
       continue;
@@ -83,7 +98,11 @@ int main(int argc, char** argv) {
       Frames(app, 1);
     } else if (s.rfind("tap:", 0) == 0) {
       engine::Vec2 at;
-      if (!PointOf(s.substr(4), at)) {
+      const std::string what = s.substr(4);
+      const auto comma = what.find(',');
+      if (comma != std::string::npos && what.find('/') == std::string::npos) {
+        at = {std::stof(what.substr(0, comma)), std::stof(what.substr(comma + 1))};
+      } else if (!PointOf(what, at)) {
         std::fprintf(stderr, "menu_screens: no control %s\n", s.substr(4).c_str());
         return 1;
       }

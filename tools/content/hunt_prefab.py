@@ -94,8 +94,12 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
      obj("Magazine", [fixed((1,0),(120,44),(-172,264),(1,0)), text("5/5", 30, "#fff4d6", align="MiddleRight", bold=True, outline=True)]),
   ], active=False),
   {"prefab": "Controls/ZoomSlider", "name": "ZoomSlider",
-   "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "anchoredPosition": [28, -30]}}},
-                 "Lever": {"components": {"Image": {"sprite": "Images/UI/SliderTrack", "color": "#ffffffe0", "imageType": "Sliced", "border": [24, 24, 24, 24]}}},
+   # As tall as the screen lets it be: 480 on a 720-unit canvas, shorter on a short screen so
+   # that its label stays under the clock.
+   "overrides": {"": {"components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                                                       "sizeDelta": [140, -240], "anchoredPosition": [28, -30]}}},
+                 "Lever": {"components": {"RectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "sizeDelta": [22, -80]},
+                                          "Image": {"sprite": "Images/UI/SliderTrack", "color": "#ffffffe0", "imageType": "Sliced", "border": [24, 24, 24, 24]}}},
                  "Lever/Handle": {"components": {"Image": {"sprite": "Images/UI/SliderHandle", "color": "#ffffff", "preserveAspect": True}}}}},
   obj("HeadShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("HEADSHOT!", 64, "#ffcf3f", bold=True, outline=True)], active=False),
   obj("BodyShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("BODY SHOT", 56, "#ffffff", bold=True, outline=True)], active=False),
@@ -271,9 +275,19 @@ hunt = {"objects": [obj(H, [], [
 # ---------------------------------------------------------------- the slow-motion bullet
 # Child 1 is the camera and child 2 the trail; the visible meshes are children of the root
 # themselves, so that the strike, which removes every child carrying a mesh renderer, hides them.
+# A rifle cartridge's bullet end: a brass case 12 mm across and 56 mm long, the rim at its base and
+# a pointed copper tip ahead of it. The tip and rim ride on the case (sized in its units), so
+# that the whole bullet is one child: the strike removes it at once, and the replay copies it
+# whole.
+CASE_D, CASE_L, TIP_L = 0.012, 0.056, 0.022
+case = mesh("Case", "cylinder", "#c8a04a", (0, 0, -0.012), (CASE_D, CASE_L / 2, CASE_D), rot=(90,0,0), layer=0)
+case["children"] = [
+  mesh("Tip", "cone", "#b8703c", (0, 1 + TIP_L / CASE_L, 0), (0.94, TIP_L / (CASE_L / 2), 0.94), layer=0),
+  mesh("Rim", "cylinder", "#a8843a", (0, -0.97, 0), (1.08, 0.05, 1.08), layer=0),
+]
 bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGravity": False, "isKinematic": False},
                                      {"type": "Bullet"}], [
-  mesh("Case", "cylinder", "#c59a3c", (0, 0, -0.012), (0.012, 0.028, 0.012), rot=(90,0,0), layer=0),
+  case,
   obj("BulletCamera", [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.01, "farClipPlane": 2500, "depth": 5,
                         "cullingMask": [0,1,2,3,4,5,6,7,9,10,11,12,13,14,15,16,17,18,19]}], [
      obj("HeadshotText", [{"type": "TextMesh", "text": "TARGET DOWN!", "characterSize": 0.5, "color": [1, 1, 1, 0],
@@ -283,7 +297,6 @@ bullet = {"objects": [obj("Bullet", [{"type": "Rigidbody", "mass": 0.02, "useGra
                  "startLifetime": 0.8, "startSpeed": 0.02, "spread": 5, "startSize": 0.025,
                  "startColor": [0.85, 0.85, 0.85, 0.35], "colorOverLife": [[1,1,1,0.5],[1,1,1,0]], "texture": "Images/Nature/Smoke"}],
       active=False),
-  mesh("Tip", "cone", "#d08a4a", (0, 0, 0.018), (0.011, 0.016, 0.011), rot=(90,0,0), layer=0, lit=False),
 ])]}
 
 blood = {"objects": [obj("impactBlood", [], [

@@ -70,7 +70,7 @@ class Node:
 
   # A push button: the sprite at BUTTON_SCALE with its collider, a label, the click's bindings.
   def button(self, name, label, clicks, size, pos, tex='Images/UI/Button', pressed=None, order=10, label_size=None,
-             tag="Button", icon=None, multires=True, active=True, color='#ffffff', tagging=0, label_color=CREAM, label_x=0):
+             tag="Button", icon=None, multires=False, active=True, color='#ffffff', tagging=0, label_color=CREAM, label_x=0):
     tw, th = TEX[tex]
     ppu = tw * U * BUTTON_SCALE / size[0] / self.scale[0]
     sy = size[1] * ppu / (U * th) / self.scale[1]
@@ -110,14 +110,27 @@ def call(target, op, arg=None):
   return b
 
 
-def camera(name, tag, depth, mask, clear, ortho=True, pos=(0, 0, -10), rot=(0, 0, 0), fov=30):
+def camera(name, tag, depth, mask, clear, ortho=True, pos=(0, 0, -10), rot=(0, 0, 0), fov=30, fit=None):
   c = {"type": "Camera", "depth": depth, "cullingMask": mask, "clearFlags": clear, "nearClipPlane": 0.1, "farClipPlane": 50,
        "backgroundColor": [0.05, 0.06, 0.04, 1]}
   if ortho: c.update({"orthographic": True, "orthographicSize": 0.32})
   else: c.update({"fieldOfView": fov})
   o = {"name": name, "transform": {"position": list(pos), "rotation": list(rot)}, "components": [c]}
+  if fit: o["components"].append(fit)
   if tag: o["tag"] = tag
   return o
+
+
+# Every screen from 4:3 to 21:9 shows the whole 960 x 640 frame the menus are laid out in (more
+# around it on other shapes), and the picture behind them fills the screen; both follow a resize.
+MENU_FIT = {"type": "CameraFit", "frame": [0.96, 0.64], "contain": True}
+# The savanna's quad less its drift, at the menu's own height where the screen is narrow enough.
+BACKDROP_FIT = {"type": "CameraFit", "frame": [1.276, 0.64], "contain": False}
+
+
+def anchor(node, side):
+  """Keeps a control at its distance from the left (-1) or right (1) edge on wide screens."""
+  return node.add({"type": "EdgeAnchor", "side": side, "frameHalfWidth": 0.48})
 
 
 def write(name, objects):
@@ -139,10 +152,13 @@ def backdrop():
 
 # ------------------------------------------------------------------ the loading scene
 def loading_scene():
-  cam = camera("MainCamera", "MainCamera", 0, [UI, BACK], "solidColor")
+  # The picture has a camera of its own that fills any screen with it; the controls keep the
+  # main camera, as the tap control's touch rectangle is laid out for it.
+  backdrop = camera("BackdropCamera", None, 0, [BACK], "solidColor", fit={"type": "CameraFit", "frame": [1.3, 0.64], "contain": False})
+  cam = camera("MainCamera", "MainCamera", 1, [UI], "depthOnly")
   root = Node("Loading")
   root.add({"type": "LoadingScript"})
-  root.sprite("Picture", 'Images/Splash', (1300, 731), order=-100, z=0.3)
+  root.sprite("Picture", 'Images/Splash', (1300, 731), order=-100, z=0.3, layer=BACK)
   root.text("Title", "TALLGRASS", 118, (0, 170), color=GOLD, order=5)
   root.text("Tagline", "Twenty-five hunts wait in the long grass", 30, (0, 98), color=CREAM, order=5, bold=False)
   # The tap control: a sprite button whose touch rectangle is its picture in design pixels of
@@ -160,7 +176,7 @@ def loading_scene():
   root.child(tap)
   root.text("Hint", "Drag to look  \u00b7  zoom with the slider  \u00b7  fire when the crosshair turns red", 20, (0, -280),
             color='#e8dcc0', order=5, bold=False)
-  write("Loading", [cam, root.o])
+  write("Loading", [backdrop, cam, root.o])
 
 
 # ------------------------------------------------------------------ the menu scene
@@ -171,7 +187,7 @@ MAIN, LEVELS, STORE = P("MainMenu"), P("LevelSelection"), P("WeaponSelection")
 
 def counters(parent, name, pos):
   """The cash and rank pills of a panel's top bar."""
-  g = parent.group(name, pos)
+  g = anchor(parent.group(name, pos), 1)
   g.panel("CashPill", (200, 56), (-110, 0), order=2, color='#1c1a14d8')
   g.sprite("CoinIcon", 'Images/Icons/Coin', (42, 42), (-180, 0), order=3)
   g.text("Cash", "0", 30, (-95, 0), color=GOLD, order=3)
@@ -217,8 +233,9 @@ def main_panel(menu):
   for i, (name, label, op) in enumerate(row):
     buttons.button(name, label, [call(M, "MainMenuScript." + op)], (210, 72), (-230 + i * 230, -186),
                    pressed='Images/UI/ButtonPressed', label_size=28)
-  buttons.button("ExitButton", "EXIT", [call(M, "MainMenuScript.EnableButtons", False), call(P("ExitDialog"), "ObjectSwitch.Show")],
+  exit_b = buttons.button("ExitButton", "EXIT", [call(M, "MainMenuScript.EnableButtons", False), call(P("ExitDialog"), "ObjectSwitch.Show")],
                  (150, 56), (390, -282), tex='Images/UI/ButtonRed', label_size=24)
+  anchor(exit_b, 1)
   return panel
 
 
@@ -272,8 +289,8 @@ def level_panel(menu):
   panel.text("Reward", "", 30, (-252, -249), color=GOLD, order=4, outline=False, anchor="MiddleLeft", align="left")
   panel.button("PlayButton", "PLAY", [call(LEVELS, "LevelSelection.playButton_OnClickListener")], (250, 96), (330, -200),
                pressed='Images/UI/ButtonPressed', label_size=44, icon='Images/Icons/Play')
-  panel.button("BackButton", "BACK", [call(LEVELS, "LevelSelection.BackButton_OnClickListener")], (150, 60), (-390, 266),
-               tex='Images/UI/ButtonRed', label_size=26)
+  anchor(panel.button("BackButton", "BACK", [call(LEVELS, "LevelSelection.BackButton_OnClickListener")], (150, 60), (-390, 266),
+                      tex='Images/UI/ButtonRed', label_size=26), -1)
   locked = dialog(panel, "LockedDialog", "MISSION LOCKED", "Win the missions before it to open this one.")
   locked.button("OkButton", "OK", [call(LEVELS, "LevelSelection.OkButton_OnClick")], (180, 70), (0, -88), order=45,
                 pressed='Images/UI/ButtonPressed', multires=False)
@@ -380,12 +397,12 @@ def store_panel(menu):
   panel = menu.group("WeaponSelection", active=False)
   panel.text("Title", "GUN STORE", 56, (0, 266), color=GOLD, order=5)
   counters(panel, "Counters", (250, 200))
-  panel.button("BackButton", "BACK", [call(STORE, "WeaponSelectionScript.backButton_OnClickListener")], (150, 60), (-390, 266),
-               tex='Images/UI/ButtonRed', label_size=26)
+  anchor(panel.button("BackButton", "BACK", [call(STORE, "WeaponSelectionScript.backButton_OnClickListener")], (150, 60), (-390, 266),
+                      tex='Images/UI/ButtonRed', label_size=26), -1)
   # the display: the rifles turn on a stand seen by their own camera, behind the controls
   # Seen from the left of the stand, so the rifle sits right of the middle of the screen.
   panel.o.setdefault("children", []).append(camera("StoreCamera", None, 1, [MODELS], "depthOnly", ortho=False,
-                                                   pos=(-0.42, 0.8, -4.6), rot=(5, 0, 0), fov=24))
+                                                   pos=(-0.42, 0.8, -4.6), rot=(5, 0, 0), fov=24, fit=MENU_FIT))
   display = {"name": "Display", "layer": MODELS, "children": [
     {"name": "Stand", "layer": MODELS, "children": [
       {"name": "Plinth", "layer": MODELS, "transform": {"position": [0, 0.05, 0], "scale": [0.9, 0.1, 0.9]},
@@ -416,7 +433,7 @@ def store_panel(menu):
   # main menu's privacy button showing there.
   tabs = panel.group("Tabs")
   for i, r in enumerate(RIFLES):
-    tabs.button(r + "Tab", r, [tags[i]], (132, 48), (-150 + i * 142, -286), tex='Images/UI/Button', label_size=21, order=10,
+    tabs.button(r + "Tab", r, [tags[i]], (130, 48), (-154 + i * 140, -286), tex='Images/UI/Button', label_size=21, order=10,
                 multires=False, tag=None)
   prev = panel.button("PreviousButton", "", [call(STORE, "WeaponSelectionScript.previousButton_OnClickListener")], (70, 70), (-120, 40),
                       tex='Images/UI/Round', icon='Images/Icons/Next', order=10, tag=None, multires=False)
@@ -441,8 +458,9 @@ def store_panel(menu):
   panel.button("VideoButton", "+200", [call(STORE, "WeaponSelectionScript.video_OnClickListener")], (200, 64), (-330, -140),
                tex='Images/UI/ButtonRed', icon='Images/Icons/Play', order=10, tag=None, label_size=28)
   panel.text("VideoLabel", "WATCH A VIDEO", 16, (-330, -94), color=CREAM, order=6)
-  panel.button("DoneButton", "DONE", [call(STORE, "WeaponSelectionScript.playButton_OnClickListener")], (150, 60), (400, -190),
+  done = panel.button("DoneButton", "DONE", [call(STORE, "WeaponSelectionScript.playButton_OnClickListener")], (150, 60), (400, -190),
                pressed='Images/UI/ButtonPressed', order=10, tag=None, label_size=26)
+  anchor(done, 1)
   select = panel.group("Select", active=False)
   select.button("SelectButton", "SELECT", [call(STORE, "WeaponSelectionScript.selectButton_OnClickListener")], (180, 60), (150, -120),
                 order=10, tag=None, multires=False)
@@ -514,25 +532,32 @@ def dialogs_canvas():
     # The Controls section: aim, accessibility and the frame rate, on a panel of its own.
     ui_button("ControlsButton", "CONTROLS", P("ControlsSettings"), "ControlsSettingsPanel.Open", (180, 70), (0, -140)),
     ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (180, 70), (195, -140), "Images/UI/ButtonRed")])
-  pages = [("FacebookButton", "FACEBOOK", "facebookButtonClicked"), ("TwitterButton", "TWITTER", "twitterButtonClicked"),
-           ("GPlusButton", "GOOGLE+", "gPlusButtonClicked"), ("YoutubeButton", "YOUTUBE", "youtubeButtonClicked")]
+  # The page buttons show the labels the publisher gives the pages in config/pages.json (the
+  # about dialog reads them again at run time, so an edited file needs no new scene).
+  pages_file = json.loads((ROOT.parent / 'config' / 'pages.json').read_text())
+  names = lambda key: pages_file[key]['label']
+  pages = [("FacebookButton", names('facebook'), "facebookButtonClicked"), ("TwitterButton", names('twitter'), "twitterButtonClicked"),
+           ("NewsButton", names('news'), "gPlusButtonClicked"), ("YoutubeButton", names('youtube'), "youtubeButtonClicked")]
+  promos = [p['label'] for p in pages_file['promotions']]
+  buttons = [n for n, _, _ in pages] + ["MoreButton"] + [f"Promotion{i + 1}" for i in range(5)] + ["PrivacyButton"]
   about = ui("About", [stretch(), {"type": "aboutUsScript", "mainMenuData": MAIN + "/Buttons", "scoreHUDData": MAIN + "/ScoreHUD",
-                                    "audio_button": P("ButtonSound")}], ui_panel((760, 440), "ABOUT"), active=False)
+                                    "audio_button": P("ButtonSound"), "pageLabels": [f"{A}/Panel/{b}/Label" for b in buttons]}],
+             ui_panel((760, 440), "ABOUT"), active=False)
   body = about["children"][1]["children"]
   body.append(ui("Blurb", [at((680, 40), (0, 118)), label("Twenty-five hunts across the savanna, five rifles, one steady hand.", 22, CREAM, bold=False, outline=False)]))
   body += [ui_button(n, t, A, "aboutUsScript." + op, (160, 60), (-255 + i * 170, 70), text_size=22) for i, (n, t, op) in enumerate(pages)]
-  body.append(ui("MoreLabel", [at((680, 30), (0, 10)), label("MORE FROM US", 22, "#8a6a2c", outline=False)]))
-  body += [ui_button(f"Promotion{i + 1}", f"GAME {i + 1}", A, f"aboutUsScript.promotionButton{i + 1}Clicked", (120, 56), (-270 + i * 135, -40),
-                     text_size=20) for i in range(5)]
-  body += [ui_button("MoreButton", "ALL OUR GAMES", A, "aboutUsScript.moreButtonClicked", (250, 60), (-200, -130), text_size=22),
-           ui_button("PrivacyButton", "PRIVACY POLICY", A, "aboutUsScript.PrivacyPolicy", (250, 60), (70, -130), text_size=22),
+  body.append(ui("MoreLabel", [at((680, 30), (0, 10)), label("MORE TALLGRASS HUNTS", 22, "#8a6a2c", outline=False)]))
+  body += [ui_button(f"Promotion{i + 1}", promos[i], A, f"aboutUsScript.promotionButton{i + 1}Clicked", (130, 56), (-276 + i * 138, -40),
+                     text_size=19) for i in range(5)]
+  body += [ui_button("MoreButton", names('more'), A, "aboutUsScript.moreButtonClicked", (250, 60), (-200, -130), text_size=22),
+           ui_button("PrivacyButton", names('privacyPolicy'), A, "aboutUsScript.PrivacyPolicy", (250, 60), (70, -130), text_size=22),
            ui_button("CloseButton", "CLOSE", A, "aboutUsScript.crossButtonClicked", (140, 60), (280, -130), "Images/UI/ButtonRed", 22)]
   return ui("Dialogs", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortOrder": 10}], [settings, about])
 
 
 def menu_scene():
-  objs = [camera("BackdropCamera", None, 0, [BACK], "solidColor"),
-          camera("HUDCamera", "HUDCamera", 2, [UI], "depthOnly"),
+  objs = [camera("BackdropCamera", None, 0, [BACK], "solidColor", fit=BACKDROP_FIT),
+          camera("HUDCamera", "HUDCamera", 2, [UI], "depthOnly", fit=MENU_FIT),
           {"name": "Sun", "transform": {"rotation": [40, 20, 0]}, "components": [{"type": "Light", "color": [1, 0.95, 0.86], "intensity": 1.15}]},
           {"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.5, 0.5, 0.52]}]},
           backdrop().o]
@@ -545,8 +570,9 @@ def menu_scene():
   main_panel(menu)
   level_panel(menu)
   store_panel(menu)
-  menu.button("PrivacyPolicyButton", "Privacy policy", [call(P("Dialogs", "About"), "aboutUsScript.PrivacyPolicy")], (200, 46),
+  privacy = menu.button("PrivacyPolicyButton", "Privacy policy", [call(P("Dialogs", "About"), "aboutUsScript.PrivacyPolicy")], (200, 46),
               (-370, -290), label_size=17, tag=None, color='#6a6250')
+  anchor(privacy, -1)
   # Over any other dialog: the back key may open it while one is up.
   exit_d = dialog(menu, "ExitDialog", "LEAVE THE HUNT?", "Do you want to quit Tallgrass?", order=60, z=-0.04)
   exit_d.add({"type": "exit_dialoge"}, {"type": "ObjectSwitch"})

@@ -3,10 +3,11 @@
 riflemen and rocket men run from their tents to their posts and shoot back, among oil tanks, a
 pickup and a helicopter circling overhead. Deer graze beyond the camp.
 
-The hunt prefab is used as it is, with three additions of this scene: the player's collider
+The hunt prefab is used as it is, with these additions of this scene: the player's collider
 (the rockets' target, a trigger that follows the view so the rifle's own shots pass through it),
-the health bars the hunt controller hides one by one as the player is wounded, and the shake
-of the view when a rocket lands (the rocket template's hunt controller is the Rifle's).
+the health bars the hunt controller hides one by one as the player is wounded, the shake
+of the view when a rocket lands (the rocket template's hunt controller is the Rifle's), the
+cue that points to where fire comes from, and the objective of the camp: only poachers count.
 
     python3 tools/content/outpost_scene.py            # assets/scenes/Outpost.json
     python3 tools/content/outpost_scene.py --begin --cam=x,y,z,pitch,yaw --out F   # for stills
@@ -182,10 +183,13 @@ objects.append(obj("HealthHUD", comps=[{"type": "Canvas", "referenceResolution":
                                                   {"type": "Text", "text": "HEALTH", "fontSize": 16, "bold": True, "alignment": "MiddleLeft",
                                                    "shadow": True}])] + bars))
 
+# Where the shots and rockets come from: a mark at the screen's edge on the shooter's side.
+objects.append(obj("IncomingFireCue", comps=[{"type": "IncomingFireCue"}]))
+
 health = [f"HealthHUD/Bar{i}" for i in range(10)]
 hunt = {"prefab": "Hunt/Hunt", "name": "Hunt", "transform": {"position": [0, 0, -10]},
         "overrides": {"": {"add": [snap(6)]},
-                      **{f"PlayerRig/View/{r}": {"components": {"FPS": {"healthBars": health}}} for r in RIFLES}}}
+                      **{f"PlayerRig/View/{r}": {"components": {"FPS": {"healthBars": health, "poachersOnly": True}}} for r in RIFLES}}}
 if args.begin:  # a clip on the rifle presses begin
     go = {"name": "Begin", "length": 1, "wrapMode": "Once", "events": [{"time": 0.5, "function": "BeginButton_OnClick"}]}
     hunt["overrides"]["PlayerRig/View/Rifle"]["add"] = [{"type": "Animation", "clip": "Begin", "playAutomatically": True, "clips": [go]}]

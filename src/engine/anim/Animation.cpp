@@ -1,15 +1,15 @@
-#include "engine/anim/Animation.h"
+#include "anim/Animation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
+#include "anim/AnimationSystem.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/anim/AnimationState.h"
-#include "engine/core/Component.h"
+#include "anim/AnimationClip.h"
+#include "anim/AnimationState.h"
+#include "core/Component.h"
 
 namespace engine {
 

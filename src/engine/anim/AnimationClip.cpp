@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationClip.h"
+#include "anim/AnimationClip.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "core/FieldTraits.h"
+#include "core/Math.h"
+#include "core/TypeRegistry.h"
 
 namespace engine {
 

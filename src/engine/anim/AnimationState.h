@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationClip.h"
-#include "engine/core/Object.h"
+#include "anim/AnimationClip.h"
+#include "core/Object.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/anim/AnimationSystem.h"
+#include "anim/AnimationSystem.h"
 
 #include <algorithm>
 
-#include "engine/anim/Animation.h"
+#include "anim/Animation.h"
 
 namespace engine {
 

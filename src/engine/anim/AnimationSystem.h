@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "core/Runtime.h"
 
 namespace engine {
 

@@ -1,22 +1,28 @@
-#include "engine/app/Application.h"
+#include "app/Application.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/app/BuildInfo.h"
-#include "engine/app/DataPaths.h"
-#include "engine/app/MainLoop.h"
-#include "engine/app/Platform.h"
-#include "engine/app/RunLimits.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/io/Resources.h"
-#include "engine/io/SceneLoader.h"
-#include "engine/io/Store.h"
-#include "engine/services/AdService.h"
-#include "engine/services/PlatformHelper.h"
+#include "app/BuildInfo.h"
+#include "app/DataPaths.h"
+#include "app/MainLoop.h"
+#include "app/Platform.h"
+#include "app/RunLimits.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Time.h"
+#include "io/Resources.h"
+#include "io/SceneLoader.h"
+#include "io/Store.h"
+#include "services/AdService.h"
+#include "services/AppInfo.h"
+#include "services/PlatformHelper.h"
 
 
 namespace engine {
@@ -32,10 +38,30 @@ void Application::SetPlatformSetup(PlatformSetup setup) { Setup() = std::move(se
 std::filesystem::path DataFolder(const std::filesystem::path& given) {
   if (!given.empty()) return given;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "tallgrass";
+    return std::filesystem::path(xdg) / AppInfo::Identity().fileName;
   if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "tallgrass";
-  return std::filesystem::current_path() / "tallgrass-data";
+    return std::filesystem::path(home) / ".local" / "share" / AppInfo::Identity().fileName;
+  return std::filesystem::current_path() / (AppInfo::Identity().fileName + "-data");
+}
+
+std::string LockDataFolder(const std::filesystem::path& data) {
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  // A folder where no file can be made holds no save to fight over: the game runs, and its
+  // first save says that nothing can be kept.
+  const std::filesystem::path file = data / (AppInfo::Identity().fileName + ".lock");
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? "another game is running on the data folder " + data.string() +
+                      " (one game per data folder)"
+                : std::string();
+  }
+  // The descriptor stays open, unreferenced, until the process ends: the lock goes with it,
+  // also on a crash.
+  return {};
 }
 
 Application::Application(AppOptions options)
@@ -43,7 +69,7 @@ Application::Application(AppOptions options)
   const std::filesystem::path data = DataFolder(options_.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  Log::OpenFile(data / "tallgrass.log");
+  Log::OpenFile(data / (AppInfo::Identity().fileName + ".log"));
   if (Resources::Roots().empty()) DataPaths::Use({});
   Time::Reset();
   Random::Seed(options_.seed);
@@ -156,7 +182,8 @@ int Application::Run() {
 
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   AppOptions o;
-  CLI::App cli{"Tallgrass: a first-person hunting game", "tallgrass"};
+  const AppIdentity& me = AppInfo::Identity();
+  CLI::App cli{me.summary.empty() ? me.productName : me.productName + ": " + me.summary, me.fileName};
   cli.set_version_flag("--version", BuildInfo::VersionLine());
   std::string frames, seconds;
   std::string dataDir;
@@ -185,12 +212,37 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
           ->check(CLI::Range(0, FrameCap::kMaxFps));
   cli.add_option("--screenshot", screenshot, "write the last frame as PNG at the end");
   std::string assets;
-  cli.add_option("--assets", assets, "the game's data folder (default: ../share/tallgrass from the executable)");
+  cli.add_option("--assets", assets, "the game's data folder (default: ../share/" + me.fileName + " from the executable)");
   if (extension.define) extension.define(cli);
   std::string ads = "on";
   cli.add_option("--ads", ads, "show ads (on) or only log their requests (off)")
       ->check(CLI::IsMember({"on", "off"}))
       ->capture_default_str();
+  // A number on the command line is plain decimal digits: the parser would also read 0x10 as
+  // 16, 010 as 8 and an empty value as 0. Flags take no value (the parser would read --headless=yes).
+  for (CLI::Option* opt : cli.get_options()) {
+    const std::string type = opt->get_type_name();  // "INT", or "INT:INT in [1 - 25]" with a range
+    if (type.rfind("INT", 0) == 0 || type.rfind("UINT", 0) == 0)
+      opt->check(CLI::Validator(
+          [](std::string& v) {
+            // No leading zero either: the parser reads 010 as octal 8.
+            const bool digits = !v.empty() && v.size() <= 10 && (v.size() == 1 || v[0] != '0') &&
+                                v.find_first_not_of("0123456789") == std::string::npos;
+            return digits ? std::string() : "\"" + Log::OneLine(v, 40) + "\" is not a plain decimal number";
+          },
+          "N"));
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") break;
+    const auto eq = arg.find('=');
+    if (arg.rfind("--", 0) != 0 || eq == std::string_view::npos) continue;
+    const CLI::Option* opt = cli.get_option_no_throw(std::string(arg.substr(0, eq)));
+    if (opt && opt->get_expected_max() == 0) {
+      std::cerr << me.fileName << ": " << arg.substr(0, eq) << " takes no value (see --help)\n";
+      return 2;
+    }
+  }
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -201,7 +253,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     // One short line, whatever was typed.
-    std::cerr << "tallgrass: " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
+    std::cerr << me.fileName << ": " << engine::Log::OneLine(e.what(), 200) << " (see --help)\n";
     return 2;
   }
   if (*framesOpt) o.frames = ParseFrameLimit(frames);
@@ -214,6 +266,10 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   o.ads = ads == "on";
   AdService::SetShowAds(o.ads);
   if (!DataPaths::Use(assets)) return 1;
+  if (const std::string busy = LockDataFolder(DataFolder(o.dataDir)); !busy.empty()) {
+    std::cerr << me.fileName << ": " << busy << "\n";
+    return 1;
+  }
 
   if (extension.apply && !extension.apply(o)) return 2;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/FrameCap.h"
-#include "engine/core/Runtime.h"
+#include "app/FrameCap.h"
+#include "core/Runtime.h"
 
 namespace CLI {
 class App;
@@ -43,6 +43,11 @@ struct AppOptions {
 // Where the store and the log live: the given folder, else $XDG_DATA_HOME/tallgrass, else
 // ~/.local/share/tallgrass.
 std::filesystem::path DataFolder(const std::filesystem::path& given);
+// One game per data folder: two games on one store each report their own progress, and only
+// the last to save keeps it. Takes an advisory lock on <name>.lock in `data` for the
+// rest of the process's life. One line when another process holds it, else empty (also when
+// the folder cannot be written: then there is no save to share).
+std::string LockDataFolder(const std::filesystem::path& data);
 
 // Owns the running game: the runtime with its systems and the store, and the frame loop.
 // The order of one frame is written here and nowhere else (Frame).

@@ -1,4 +1,6 @@
-#include "engine/app/BuildInfo.h"
+#include "app/BuildInfo.h"
+
+#include "services/AppInfo.h"
 
 #ifndef TALLGRASS_VERSION
 #define TALLGRASS_VERSION "0.0.0"
@@ -11,7 +13,7 @@ const char* BuildInfo::Version() {
 }
 
 std::string BuildInfo::VersionLine() {
-  return std::string("tallgrass ") + Version() + " (commit " + Commit() + ")";
+  return AppInfo::Identity().fileName + " " + Version() + " (commit " + Commit() + ")";
 }
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/app/DataPaths.h"
+#include "app/DataPaths.h"
 
 #include <unistd.h>
 
@@ -6,8 +6,9 @@
 #include <iostream>
 #include <system_error>
 
-#include "engine/core/Log.h"
-#include "engine/io/Resources.h"
+#include "core/Log.h"
+#include "io/Resources.h"
+#include "services/AppInfo.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ bool Readable(const fs::path& dir) {
 DataRoots Roots(const fs::path& assets, const fs::path& generated, const std::string& from) {
   DataRoots r;
   if (!Readable(assets) || !Readable(assets / "scenes")) {
-    r.error = "tallgrass: cannot read the asset folder " + assets.string() + " (" + from + ")";
+    r.error = AppInfo::Identity().fileName + ": cannot read the asset folder " + assets.string() + " (" + from + ")";
     return r;
   }
   r.roots.push_back(assets);
@@ -54,7 +55,7 @@ fs::path DataPaths::ExecutableDir() {
 }
 
 fs::path DataPaths::DataDirFor(const fs::path& exeDir) {
-  return (exeDir / ".." / "share" / "tallgrass").lexically_normal();
+  return (exeDir / ".." / "share" / AppInfo::Identity().fileName).lexically_normal();
 }
 
 DataRoots DataPaths::Find(const DataSearch& s) {

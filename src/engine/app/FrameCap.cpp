@@ -1,10 +1,10 @@
-#include "engine/app/FrameCap.h"
+#include "app/FrameCap.h"
 
 #include <thread>
 
-#include "engine/app/Window.h"
-#include "engine/core/Runtime.h"
-#include "engine/io/Store.h"
+#include "app/Window.h"
+#include "core/Runtime.h"
+#include "io/Store.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/app/RunLimits.h"
+#include "app/RunLimits.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,14 +1,15 @@
-#include "engine/app/Window.h"
+#include "app/Window.h"
 
 #include <optional>
 
-#include "engine/app/Application.h"
-#include "engine/core/Log.h"
-#include "engine/io/Store.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/GlDevice.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/SdlEvents.h"
+#include "app/Application.h"
+#include "core/Log.h"
+#include "io/Store.h"
+#include "render/GlApi.h"
+#include "render/GlDevice.h"
+#include "render/Renderer.h"
+#include "render/SdlEvents.h"
+#include "services/AppInfo.h"
 
 namespace engine {
 
@@ -79,7 +80,7 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
       options.fullscreenGiven || !last.fullscreen ? options.fullscreen : *last.fullscreen;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow("Tallgrass", x, y, width, height, flags);
+  w->window_ = SDL_CreateWindow(AppInfo::productName().c_str(), x, y, width, height, flags);
   if (!w->window_) {
     Log::Write("window: cannot open a ", width, " x ", height, " window (",
                SDL_GetError(), ")");

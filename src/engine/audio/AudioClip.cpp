@@ -1,4 +1,4 @@
-#include "engine/audio/AudioClip.h"
+#include "audio/AudioClip.h"
 
 #include <SDL2/SDL_mixer.h>
 
@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/io/Resources.h"
+#include "core/Log.h"
+#include "io/Resources.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 struct Mix_Chunk;
 

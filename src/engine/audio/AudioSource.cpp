@@ -1,11 +1,11 @@
-#include "engine/audio/AudioSource.h"
+#include "audio/AudioSource.h"
 
 #include <algorithm>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "audio/AudioSystem.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 
 namespace engine {
 namespace {

@@ -2,8 +2,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/core/Component.h"
+#include "audio/AudioClip.h"
+#include "core/Component.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioSystem.h"
+#include "audio/AudioSystem.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
 
 namespace engine {
 namespace {

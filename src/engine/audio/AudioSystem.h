@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/audio/AudioSource.h"
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
+#include "audio/AudioSource.h"
+#include "core/Object.h"
+#include "core/Runtime.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "engine/core/TypeRegistry.h"
+#include "core/Object.h"
+#include "core/Routine.h"
+#include "core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 #include <cstdlib>
 
-#include "engine/core/Binding.h"
+#include "core/Binding.h"
 
 namespace engine {
 namespace detail {

@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Json.h"
-#include "engine/core/Math.h"
-#include "engine/core/TypeRegistry.h"
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Json.h"
+#include "core/Math.h"
+#include "core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/core/GameObject.h"
+#include "core/GameObject.h"
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "core/Scene.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Transform.h"
+#include "core/Component.h"
+#include "core/Transform.h"
 
 namespace engine {
 

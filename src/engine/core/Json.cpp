@@ -1,9 +1,9 @@
-#include "engine/core/Json.h"
+#include "core/Json.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

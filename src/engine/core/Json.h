@@ -12,7 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/TypeRegistry.h"
+#include "core/TypeRegistry.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/core/Routine.h"
+#include "core/Routine.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Scene.h"
+#include "core/Math.h"
+#include "core/Scene.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/core/Scene.h"
+#include "core/Scene.h"
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "core/Log.h"
+#include "core/Time.h"
 
 namespace engine {
 

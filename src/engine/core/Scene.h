@@ -8,7 +8,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/core/GameObject.h"
+#include "core/GameObject.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/Time.h"
+#include "core/Time.h"
 
 #include <algorithm>
 

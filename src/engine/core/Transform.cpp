@@ -1,9 +1,9 @@
-#include "engine/core/Transform.h"
+#include "core/Transform.h"
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/core/TypeRegistry.h"
+#include "core/TypeRegistry.h"
 
 #include <cxxabi.h>
 
@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "core/Component.h"
+#include "core/Log.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "core/Component.h"
 
 namespace engine {
 

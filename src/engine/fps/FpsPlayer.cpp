@@ -1,6 +1,6 @@
-#include "engine/fps/FpsPlayer.h"
+#include "fps/FpsPlayer.h"
 
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 namespace engine {
 namespace {

@@ -1,19 +1,20 @@
-#include "engine/fps/Weapon.h"
+#include "fps/Weapon.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "engine/anim/Animation.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/fps/FpsInput.h"
-#include "engine/fps/FpsPlayer.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
+#include "anim/Animation.h"
+#include "audio/AudioClip.h"
+#include "audio/AudioSource.h"
+#include "core/FieldTraits.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
+#include "fps/FpsInput.h"
+#include "fps/FpsPlayer.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "render/ParticleSystem.h"
 
 namespace engine {
 namespace {
@@ -104,13 +105,8 @@ void Weapon::Fire() {
   if (!shotSound.empty())
     if (auto* source = gameObject().GetComponent<AudioSource>()) source->PlayOneShot(AudioClip::Load(shotSound));
 
-  Camera* cam = ViewCamera(gameObject());
-  if (!cam) return;
-  // The shot leaves from the centre of the view along the view.
-  const Vec3 origin = cam->transform().position();
-  const Vec3 direction = cam->transform().forward();
   RaycastHit hit;
-  if (!Physics::Raycast(origin, direction, range, Physics::kAllLayers, hit, kShotTriggers)) return;
+  if (!Aim(hit)) return;
   OnShotHit.Raise(hit);
   // The generic impact: a dust puff and a sound where the shot lands.
   if (GameObject* templ = impactEffect.get()) {
@@ -121,6 +117,27 @@ void Weapon::Fire() {
       if (auto* s = puff->GetComponent<AudioSource>()) s->PlayOneShot(AudioClip::Load(impactSound));
     Destroy(puff, 2.5f);
   }
+}
+
+bool Weapon::CastShot(const Vec3& origin, const Vec3& direction, float range, RaycastHit& hit) {
+  const std::vector<RaycastHit> hits =
+      Physics::RaycastAll(origin, direction, range, Physics::kAllLayers, kShotTriggers, true);
+  if (hits.empty()) return false;
+  hit = hits.back();
+  for (const RaycastHit& h : hits) {
+    const GameObject* g = h.gameObject();
+    if (g && g->layer() != kSeeThroughLayer) {
+      hit = h;
+      break;
+    }
+  }
+  return true;
+}
+
+bool Weapon::Aim(RaycastHit& hit) const {
+  const Camera* cam = ViewCamera(gameObject());
+  if (!cam) return false;
+  return CastShot(cam->transform().position(), cam->transform().forward(), range, hit);
 }
 
 void Weapon::Reload() {

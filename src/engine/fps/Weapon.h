@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Event.h"
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
-#include "engine/physics/Physics.h"
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "physics/Physics.h"
 
 namespace engine {
 
@@ -53,8 +53,17 @@ class Weapon : public Component {
   // Whether the game allows a shot now (fire enabled, not paused, not over). Unset: always.
   static inline std::function<bool()> canFire;
   // A shot passes through trigger volumes (a hurdle's, a zone's): only solid colliders stop it.
-  // Whatever shows where a shot would land asks the same.
   static constexpr QueryTriggers kShotTriggers = QueryTriggers::Ignore;
+  // Objects on this layer (foliage, grass cards) never stop a shot either.
+  static constexpr int kSeeThroughLayer = 17;
+
+  // The one ray of a shot, `range` long from `origin` along `direction`: the nearest collider
+  // that is neither a trigger nor on the see-through layer (when the ray meets only see-through
+  // ones, the farthest of them). Whatever shows where a shot would land (the crosshair) casts
+  // this very ray, so that what it shows is what the shot meets. False when nothing is met.
+  static bool CastShot(const Vec3& origin, const Vec3& direction, float range, RaycastHit& hit);
+  // This rifle's shot if it fired now: from the centre of its view along the view.
+  bool Aim(RaycastHit& hit) const;
 
   bool reloading() const { return reloading_; }
   void Start() override;

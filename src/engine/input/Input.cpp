@@ -1,8 +1,8 @@
-#include "engine/input/Input.h"
+#include "input/Input.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -116,6 +116,27 @@ bool Input::GetGamepadButtonDown(GamepadButton b, int pad) {
 float Input::GetGamepadAxis(GamepadAxis a, int pad) {
   InputSystem* s = Sys();
   return s ? s->padAxis(a, pad) : 0;
+}
+
+bool Input::Unheld::pointerHeld() {
+  InputSystem* s = Sys();
+  return s && s->unheldPointerHeld();
+}
+bool Input::Unheld::pointerUp() {
+  InputSystem* s = Sys();
+  return s && s->unheldPointerUp();
+}
+bool Input::Unheld::GetKey(Key k) {
+  InputSystem* s = Sys();
+  return s && s->unheldKey(k).held;
+}
+bool Input::Unheld::GetKeyUp(Key k) {
+  InputSystem* s = Sys();
+  return s && s->unheldKey(k).up;
+}
+bool Input::Unheld::GetGamepadButtonDown(GamepadButton b) {
+  InputSystem* s = Sys();
+  return s && s->unheldPadButton(b, -1).down;
 }
 
 ScriptedInput& Input::Script() {

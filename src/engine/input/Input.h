@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/input/Gamepad.h"
-#include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/input/Touch.h"
+#include "core/Math.h"
+#include "input/Gamepad.h"
+#include "input/Key.h"
+#include "input/ScriptedInput.h"
+#include "input/Touch.h"
 
 namespace engine {
 
@@ -53,6 +53,17 @@ class Input {
   static bool GetGamepadButton(GamepadButton button, int pad = -1);
   static bool GetGamepadButtonDown(GamepadButton button, int pad = -1);
   static float GetGamepadAxis(GamepadAxis axis, int pad = -1);
+
+  // The same with nothing withheld: while an ad or the movie holds the game, the answers above
+  // leave out every press, release, key and button made under it (see InputSystem). Only what
+  // holds the game reads these, since the player closes it with input no scene may see.
+  struct Unheld {
+    static bool pointerHeld();
+    static bool pointerUp();
+    static bool GetKey(Key key);
+    static bool GetKeyUp(Key key);
+    static bool GetGamepadButtonDown(GamepadButton button);
+  };
 
   // Input for the next frame, made by code (tests, the automatic player).
   static ScriptedInput& Script();

@@ -1,4 +1,4 @@
-#include "engine/input/InputConfig.h"
+#include "input/InputConfig.h"
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
@@ -8,69 +8,25 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
-#include "engine/core/TypeRegistry.h"
+#include "core/Json.h"
+#include "core/Log.h"
+#include "core/TypeRegistry.h"
 
 namespace engine {
 namespace {
 
-// The shipped bindings (assets/config/input.json says the same). The left mouse button is not
-// "Fire": on a desktop it stands in for the finger, and a tap on the pause button must not shoot.
-constexpr const char* kDefaults = R"json({
-  "inputs": {
-    "Horizontal": {"negative": ["a", "left"], "positive": ["d", "right", "gamepad leftx"]},
-    "Vertical": {"negative": ["s", "down"], "positive": ["w", "up", "gamepad lefty"]},
-    "Left": ["a", "left"],
-    "Right": ["d", "right"],
-    "Forward": ["w", "up"],
-    "Back": ["s", "down"],
-    "Joystick Move X": {"positive": ["gamepad leftx"], "deadZone": 0},
-    "Joystick Move Y": {"positive": ["gamepad lefty"], "deadZone": 0},
-    "Joystick Look X": {"positive": ["gamepad rightx"], "deadZone": 0},
-    "Joystick Look Y": {"positive": ["gamepad righty"], "deadZone": 0},
-    "Mouse X": {"positive": ["mouse x"], "scale": 0.1},
-    "Mouse Y": {"positive": ["mouse y"], "scale": 0.1},
-    "Mouse Scroll Wheel": {"positive": ["mouse wheel"]},
-    "Xbox R Trigger": {"positive": ["gamepad righttrigger"], "deadZone": 0},
-    "Xbox L Trigger": {"positive": ["gamepad lefttrigger"], "deadZone": 0},
-    "Xbox Dpad X": {"negative": ["gamepad dpleft"], "positive": ["gamepad dpright"],
-                    "sensitivity": 1000, "gravity": 1000},
-    "Xbox Dpad Y": {"negative": ["gamepad dpdown"], "positive": ["gamepad dpup"],
-                    "sensitivity": 1000, "gravity": 1000},
-    "Fire": ["left ctrl", "gamepad rightshoulder"],
-    "Reload": ["r", "gamepad x"],
-    "Fire Mode": ["b"],
-    "Jump": ["space", "gamepad a"],
-    "Crouch": ["c", "gamepad b"],
-    "Prone": ["z"],
-    "Sprint": ["left shift", "gamepad leftstick"],
-    "Lean Left": ["q"],
-    "Lean Right": ["e"],
-    "Use": ["f", "gamepad y"],
-    "Toggle Camera": ["v"],
-    "Throw Grenade": ["g"],
-    "Melee Attack": ["t"],
-    "Toggle Flashlight": ["l"],
-    "Holster Weapon": ["h"],
-    "Drop Weapon": ["backspace"],
-    "Bullet Time": ["n"],
-    "Toggle Deadzone Aiming": ["k"],
-    "Help": ["f1"],
-    "Main Menu": ["tab"],
-    "Pause": ["p", "gamepad start"],
-    "Select Next Weapon": ["]", "gamepad rightstick"],
-    "Select Previous Weapon": ["["],
-    "Select Next Grenade": ["m"],
-    "Select Weapon 1": ["1"], "Select Weapon 2": ["2"], "Select Weapon 3": ["3"],
-    "Select Weapon 4": ["4"], "Select Weapon 5": ["5"], "Select Weapon 6": ["6"],
-    "Select Weapon 7": ["7"], "Select Weapon 8": ["8"], "Select Weapon 9": ["9"],
-    "Select Weapon 0": ["0"],
-    "Submit": ["return", "gamepad a"],
-    "Cancel": ["escape", "gamepad b"]
-  }
-})json";
+// The bindings a broken or missing file falls back to: the game's, handed over at start-up
+// (SetDefaults); none until then.
+struct DefaultText {
+  std::string text = R"({"inputs": {}})";
+  std::string label = "built-in input bindings";
+};
+DefaultText& Registered() {
+  static DefaultText registered;
+  return registered;
+}
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
@@ -205,10 +161,13 @@ InputConfig InputConfig::Parse(const nlohmann::json& doc, const std::string& lab
   return config;
 }
 
+void InputConfig::SetDefaults(std::string text, std::string label) {
+  Registered() = {std::move(text), std::move(label)};
+}
+
 InputConfig InputConfig::Defaults() {
-  static const InputConfig defaults =
-      Parse(nlohmann::json::parse(kDefaults), "built-in input bindings");
-  return defaults;
+  const DefaultText& d = Registered();
+  return Parse(ParseJson(d.text, d.label), d.label);
 }
 
 InputConfig InputConfig::Load(const std::filesystem::path& file) {

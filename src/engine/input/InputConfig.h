@@ -45,7 +45,10 @@ struct InputBinding {
 
 class InputConfig {
  public:
-  // The bindings the game ships with; also what a broken file falls back to.
+  // What a broken or missing file falls back to: the text given to SetDefaults (the game hands
+  // over its shipped file, built in), else no bindings at all. Defaults() throws LoadError if
+  // that text is itself broken, which a build-time test of the shipped file rules out.
+  static void SetDefaults(std::string text, std::string label);
   static InputConfig Defaults();
   // Reads the file. A missing or malformed file gives one log line naming the file (and the
   // entry at fault) and the built-in defaults.

@@ -1,13 +1,13 @@
-#include "engine/input/InputSystem.h"
+#include "input/InputSystem.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/render/SdlEvents.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "render/SdlEvents.h"
 
 namespace engine {
 namespace {
@@ -199,6 +199,7 @@ void InputSystem::BeginFrame() {
   for (const InputEvent& e : script_.Take()) events.push_back(e);
   for (const InputEvent& e : events) Apply(e);
 
+  Withhold(Runtime::HasCurrent() && Runtime::Current().suspended > 0);
   FinishTouches(now);
   UpdatePointer();
   UpdateNamed(Time::unscaledDeltaTime());
@@ -355,8 +356,24 @@ void InputSystem::FinishTouches(double now) {
       t.deltaTime = static_cast<float>(now - f.lastChange);
       if (moved) f.lastChange = now;
     }
-    touches_.push_back(t);
+    if (!f.withheld) touches_.push_back(t);
   }
+}
+
+void InputSystem::Withhold(bool held) {
+  heldFrame_ = held;
+  // Withheld from the first held frame it is active in until a frame of play finds it let go.
+  auto mark = [held](const ButtonState& b, bool& withheld) {
+    const bool active = b.held || b.down || b.up;
+    withheld = held ? withheld || active : withheld && active;
+  };
+  for (std::size_t i = 0; i < keys_.size(); ++i) mark(keys_[i], keyWithheld_[i]);
+  for (std::size_t i = 0; i < mouseButtons_.size(); ++i) mark(mouseButtons_[i], mouseWithheld_[i]);
+  for (Pad& p : pads_)
+    for (std::size_t i = 0; i < p.buttons.size(); ++i) mark(p.buttons[i], p.withheld[i]);
+  // A finger is withheld for as long as it stays on the screen.
+  if (held)
+    for (Finger& f : fingers_) f.withheld = true;
 }
 
 void InputSystem::UpdatePointer() {
@@ -384,6 +401,7 @@ void InputSystem::UpdatePointer() {
       }
     }
   }
+  primaryWithheld_ = primary && primary->withheld;
   if (primary) {
     pointerPosition_ = primary->touch.position;
     pointerHeld_ = !primary->ended;
@@ -397,9 +415,9 @@ void InputSystem::UpdatePointer() {
 bool InputSystem::SourceHeld(const InputSource& s) const {
   switch (s.kind) {
     case InputSource::Key:
-      return s.code > 0 && s.code < kKeyCount && keys_[static_cast<std::size_t>(s.code)].held;
+      return key(static_cast<Key>(s.code)).held;
     case InputSource::MouseButton:
-      return mouseButtons_[static_cast<std::size_t>(s.code)].held;
+      return mouseButton(s.code).held;
     case InputSource::PadButton:
       return padButton(static_cast<GamepadButton>(s.code), -1).held;
     // A trigger or stick bound as a button counts as held past half way.
@@ -415,13 +433,13 @@ float InputSystem::SourceValue(const InputSource& s, float deadZone, float scale
   if (s.kind == InputSource::MouseAxis) {
     switch (s.code) {
       case InputSource::kMouseX:
-        return mouseDelta_.x * scale;
+        return mouseDelta().x * scale;
       case InputSource::kMouseY:
-        return mouseDelta_.y * scale;
+        return mouseDelta().y * scale;
       case InputSource::kWheelY:
-        return wheel_.y * scale;
+        return wheel().y * scale;
       case InputSource::kWheelX:
-        return wheel_.x * scale;
+        return wheel().x * scale;
       default:
         return 0;
     }
@@ -503,32 +521,50 @@ float InputSystem::axisRaw(const std::string& name) const {
   return n ? n->raw : 0;
 }
 
-const ButtonState& InputSystem::key(Key k) const {
+const ButtonState& InputSystem::unheldKey(Key k) const {
   const int code = static_cast<int>(k);
   return code > 0 && code < kKeyCount ? keys_[static_cast<std::size_t>(code)] : kIdle;
 }
 
-const ButtonState& InputSystem::mouseButton(int button) const {
-  return button >= 0 && button < static_cast<int>(mouseButtons_.size())
-             ? mouseButtons_[static_cast<std::size_t>(button)]
-             : kIdle;
+const ButtonState& InputSystem::key(Key k) const {
+  const int code = static_cast<int>(k);
+  return code > 0 && code < kKeyCount && keyWithheld_[static_cast<std::size_t>(code)]
+             ? kIdle
+             : unheldKey(k);
 }
 
-ButtonState InputSystem::padButton(GamepadButton b, int pad) const {
+const ButtonState& InputSystem::mouseButton(int button) const {
+  if (button < 0 || button >= static_cast<int>(mouseButtons_.size())) return kIdle;
+  const auto at = static_cast<std::size_t>(button);
+  return mouseWithheld_[at] ? kIdle : mouseButtons_[at];
+}
+
+ButtonState InputSystem::PadButton(GamepadButton b, int pad, bool withhold) const {
   const auto index = static_cast<std::size_t>(b);
   if (index >= static_cast<std::size_t>(kGamepadButtonCount)) return {};
+  auto of = [&](const Pad& p) {
+    return withhold && p.withheld[index] ? ButtonState{} : p.buttons[index];
+  };
   if (pad >= 0)
-    return pad < gamepadCount() ? pads_[static_cast<std::size_t>(pad)].buttons[index]
-                                : ButtonState{};
+    return pad < gamepadCount() ? of(pads_[static_cast<std::size_t>(pad)]) : ButtonState{};
   ButtonState any;
   bool anyUp = false;
   for (const Pad& p : pads_) {
-    any.held = any.held || p.buttons[index].held;
-    any.down = any.down || p.buttons[index].down;
-    anyUp = anyUp || p.buttons[index].up;
+    const ButtonState one = of(p);
+    any.held = any.held || one.held;
+    any.down = any.down || one.down;
+    anyUp = anyUp || one.up;
   }
   any.up = anyUp && !any.held;
   return any;
+}
+
+ButtonState InputSystem::padButton(GamepadButton b, int pad) const {
+  return PadButton(b, pad, true);
+}
+
+ButtonState InputSystem::unheldPadButton(GamepadButton b, int pad) const {
+  return PadButton(b, pad, false);
 }
 
 float InputSystem::padAxis(GamepadAxis a, int pad) const {

@@ -6,14 +6,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/input/ButtonState.h"
-#include "engine/input/Gamepad.h"
-#include "engine/input/InputConfig.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/input/Touch.h"
+#include "core/Runtime.h"
+#include "input/ButtonState.h"
+#include "input/Gamepad.h"
+#include "input/InputConfig.h"
+#include "input/InputEvent.h"
+#include "input/Key.h"
+#include "input/ScriptedInput.h"
+#include "input/Touch.h"
 
 union SDL_Event;
 
@@ -34,27 +34,40 @@ class InputSystem final : public System {
 
   ScriptedInput& script() { return script_; }
 
+  // What the game sees. While something holds the game (Runtime::suspended: an ad, the movie),
+  // every finger, key and button that is down, goes down or comes up is withheld from the game
+  // until it has been let go in a frame of play: the back key or the tap that closes an ad, and
+  // a press made under it and released after, never reach a scene. The frame that closes the
+  // overlay began held, so it withholds its own input as well.
+
   // Touches of this frame, the mouse's stand-in finger included, oldest first.
   const std::vector<Touch>& touches() const { return touches_; }
 
   // The primary pointer: the finger that touched first while no other was down (or the mouse's
   // left button), until it lifts.
-  bool pointerDown() const { return pointerDown_; }
-  bool pointerHeld() const { return pointerHeld_; }
-  bool pointerUp() const { return pointerUp_; }
+  bool pointerDown() const { return pointerDown_ && !primaryWithheld_; }
+  bool pointerHeld() const { return pointerHeld_ && !primaryWithheld_; }
+  bool pointerUp() const { return pointerUp_ && !primaryWithheld_; }
   Vec2 pointerPosition() const { return pointerPosition_; }
 
   const ButtonState& key(Key k) const;
   const ButtonState& mouseButton(int button) const;
   Vec2 mousePosition() const { return mousePosition_; }
-  Vec2 mouseDelta() const { return mouseDelta_; }
-  Vec2 wheel() const { return wheel_; }
+  Vec2 mouseDelta() const { return heldFrame_ ? Vec2(0, 0) : mouseDelta_; }
+  Vec2 wheel() const { return heldFrame_ ? Vec2(0, 0) : wheel_; }
 
   int gamepadCount() const { return static_cast<int>(pads_.size()); }
   // pad < 0: any connected pad (held on any, the axis farthest from rest). Pads are numbered
   // in the order they were connected.
   ButtonState padButton(GamepadButton b, int pad) const;
   float padAxis(GamepadAxis a, int pad) const;
+
+  // The hands as they are, nothing withheld: for what holds the game, which the player closes
+  // with the very input the game must not see.
+  bool unheldPointerHeld() const { return pointerHeld_; }
+  bool unheldPointerUp() const { return pointerUp_; }
+  const ButtonState& unheldKey(Key k) const;
+  ButtonState unheldPadButton(GamepadButton b, int pad) const;
 
   // Named inputs. An unknown name reads as idle, with one log line per name.
   bool buttonHeld(const std::string& name) const;
@@ -72,11 +85,13 @@ class InputSystem final : public System {
     double lastChange = 0;
     bool pendingUp = false, pendingCancel = false;
     bool ended = false;  // reported as Ended or Canceled this frame, removed next frame
+    bool withheld = false;
   };
   struct Pad {
     std::int64_t id = 0;
     SDL_GameController* handle = nullptr;
     std::array<ButtonState, kGamepadButtonCount> buttons{};
+    std::array<bool, kGamepadButtonCount> withheld{};
     std::array<float, kGamepadAxisCount> axes{};
   };
   struct Named {
@@ -94,6 +109,8 @@ class InputSystem final : public System {
   void ReleaseAll();
   void FinishTouches(double now);
   void UpdatePointer();
+  void Withhold(bool held);
+  ButtonState PadButton(GamepadButton b, int pad, bool withhold) const;
   void UpdateNamed(float dt);
   float SourceValue(const InputSource& s, float deadZone, float scale) const;
   bool SourceHeld(const InputSource& s) const;
@@ -109,6 +126,9 @@ class InputSystem final : public System {
 
   std::array<ButtonState, kKeyCount> keys_{};
   std::array<ButtonState, 5> mouseButtons_{};
+  std::array<bool, kKeyCount> keyWithheld_{};
+  std::array<bool, 5> mouseWithheld_{};
+  bool heldFrame_ = false, primaryWithheld_ = false;
   Vec2 mousePosition_{0, 0}, mouseDelta_{0, 0}, wheel_{0, 0};
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;

@@ -1,4 +1,4 @@
-#include "engine/input/ScriptedInput.h"
+#include "input/ScriptedInput.h"
 
 namespace engine {
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/input/Gamepad.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/Key.h"
+#include "core/Math.h"
+#include "input/Gamepad.h"
+#include "input/InputEvent.h"
+#include "input/Key.h"
 
 namespace engine {
 

@@ -1,12 +1,12 @@
-#include "engine/io/Resources.h"
+#include "io/Resources.h"
 
 #include <map>
 #include <memory>
 #include <set>
 
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/io/SceneLoader.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "io/SceneLoader.h"
 
 namespace engine {
 namespace {

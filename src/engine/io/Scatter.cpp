@@ -1,13 +1,13 @@
-#include "engine/io/Scatter.h"
+#include "io/Scatter.h"
 
 #include <cmath>
 #include <random>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
-#include "engine/io/Resources.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "io/Resources.h"
 
 namespace engine {
 namespace {

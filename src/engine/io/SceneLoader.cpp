@@ -1,15 +1,15 @@
-#include "engine/io/SceneLoader.h"
+#include "io/SceneLoader.h"
 
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Binding.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
-#include "engine/io/Resources.h"
+#include "core/Binding.h"
+#include "core/FieldTraits.h"
+#include "core/Json.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+#include "io/Resources.h"
 
 namespace engine {
 namespace {

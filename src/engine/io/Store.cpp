@@ -1,4 +1,4 @@
-#include "engine/io/Store.h"
+#include "io/Store.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -11,8 +11,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
 
 namespace engine {
 

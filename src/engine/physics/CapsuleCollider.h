@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/physics/Collider.h"
+#include "physics/Collider.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/physics/Collider.h"
+#include "physics/Collider.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "core/FieldTraits.h"
+#include "core/Runtime.h"
+#include "physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {

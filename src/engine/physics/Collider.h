@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/physics/PhysicsHandle.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "physics/PhysicsHandle.h"
 
 class btCollisionShape;
 

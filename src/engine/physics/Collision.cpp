@@ -1,8 +1,8 @@
-#include "engine/physics/Collision.h"
+#include "physics/Collision.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
+#include "core/GameObject.h"
+#include "physics/Collider.h"
+#include "physics/Rigidbody.h"
 
 namespace engine {
 

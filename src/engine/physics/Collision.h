@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace engine {
 

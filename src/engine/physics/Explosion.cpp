@@ -1,8 +1,8 @@
-#include "engine/physics/Explosion.h"
+#include "physics/Explosion.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Physics.h"
+#include "core/FieldTraits.h"
+#include "core/Transform.h"
+#include "physics/Physics.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/physics/ForceMode.h"
+#include "core/Component.h"
+#include "physics/ForceMode.h"
 
 namespace engine {
 

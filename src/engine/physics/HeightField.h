@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Math.h"
+#include "core/FieldTraits.h"
+#include "core/Math.h"
 
 namespace engine {
 

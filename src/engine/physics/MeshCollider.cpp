@@ -1,13 +1,13 @@
-#include "engine/physics/MeshCollider.h"
+#include "physics/MeshCollider.h"
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics/Collider.h"
+#include "physics/Collider.h"
 
 namespace engine {
 

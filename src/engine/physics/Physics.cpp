@@ -1,7 +1,7 @@
-#include "engine/physics/Physics.h"
+#include "physics/Physics.h"
 
-#include "engine/core/Runtime.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "core/Runtime.h"
+#include "physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {

@@ -2,9 +2,9 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/physics/ForceMode.h"
-#include "engine/physics/RaycastHit.h"
+#include "core/Math.h"
+#include "physics/ForceMode.h"
+#include "physics/RaycastHit.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "physics/PhysicsWorld.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -6,13 +6,13 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
-#include "engine/physics/Rigidbody.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/Rigidbody.h"
 
 namespace engine {
 namespace {

@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/physics/ForceMode.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/RaycastHit.h"
+#include "core/Runtime.h"
+#include "physics/ForceMode.h"
+#include "physics/Physics.h"
+#include "physics/RaycastHit.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/physics/RaycastHit.h"
+#include "physics/RaycastHit.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
+#include "core/GameObject.h"
+#include "physics/Collider.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Math.h"
-#include "engine/core/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace engine {
 

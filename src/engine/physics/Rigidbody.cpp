@@ -1,9 +1,9 @@
-#include "engine/physics/Rigidbody.h"
+#include "physics/Rigidbody.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "core/FieldTraits.h"
+#include "core/Runtime.h"
+#include "core/Transform.h"
+#include "physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {

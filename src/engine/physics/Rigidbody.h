@@ -1,10 +1,10 @@
 #pragma once
 #include <optional>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/physics/ForceMode.h"
-#include "engine/physics/PhysicsHandle.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "physics/ForceMode.h"
+#include "physics/PhysicsHandle.h"
 
 namespace engine {
 

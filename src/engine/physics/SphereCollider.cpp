@@ -1,8 +1,8 @@
-#include "engine/physics/SphereCollider.h"
+#include "physics/SphereCollider.h"
 
 #include <btBulletDynamicsCommon.h>
 
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 namespace engine {
 namespace {

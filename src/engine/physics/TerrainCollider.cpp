@@ -1,14 +1,14 @@
-#include "engine/physics/TerrainCollider.h"
+#include "physics/TerrainCollider.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
 
 namespace engine {
 namespace {

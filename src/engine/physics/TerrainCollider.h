@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/physics/Collider.h"
-#include "engine/physics/HeightField.h"
+#include "physics/Collider.h"
+#include "physics/HeightField.h"
 
 namespace engine {
 

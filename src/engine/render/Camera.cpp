@@ -1,12 +1,12 @@
-#include "engine/render/Camera.h"
+#include "render/Camera.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/RenderList.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Runtime.h"
+#include "render/RenderList.h"
 
 namespace engine {
 namespace {

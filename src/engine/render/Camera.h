@@ -1,11 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ray.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/LayerMask.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ray.h"
+#include "render/Draw2D.h"
+#include "render/LayerMask.h"
 
 namespace engine {
 

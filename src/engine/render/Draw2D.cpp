@@ -1,8 +1,8 @@
-#include "engine/render/Draw2D.h"
+#include "render/Draw2D.h"
 
 #include <algorithm>
 
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {
@@ -56,7 +56,7 @@ void Draw2D::Clear() {
 
 }  // namespace engine
 
-#include "engine/render/Font.h"
+#include "render/Font.h"
 
 namespace engine {
 

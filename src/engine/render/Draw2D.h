@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 
@@ -15,6 +15,10 @@ struct Rect2 {
   float x = 0, y = 0, w = 0, h = 0;
   bool Contains(const Vec2& p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
   Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+  // Whether the two share some area (touching edges do not count).
+  bool Overlaps(const Rect2& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -1,13 +1,13 @@
-#include "engine/render/GlDevice.h"
+#include "render/GlDevice.h"
 
 
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
-#include "engine/core/Log.h"
-#include "engine/render/GlApi.h"
-#include "engine/render/Texture.h"
+#include "core/Log.h"
+#include "render/GlApi.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {
@@ -89,6 +89,7 @@ in vec3 vLight;
 in float vFog;
 uniform sampler2D uTexture;
 uniform bool uTextured;
+uniform bool uCoverage;  // a one-channel texture: white, its red channel the alpha
 uniform float uAlphaClip;
 uniform vec3 uFogColor;
 out vec4 oColor;
@@ -96,6 +97,7 @@ void main() {
   vec4 c = vColor;
   if (uTextured) {
     vec4 tex = texture(uTexture, vUV);
+    if (uCoverage) tex = vec4(1.0, 1.0, 1.0, tex.r);
     if (tex.a < uAlphaClip) discard;
     c *= tex;
   }
@@ -153,27 +155,30 @@ GLuint Link(const char* vs, const char* vsPrefix, const char* fs, std::string& e
 // Done here rather than by the driver: a software driver builds a pipeline for its own blits.
 int UploadMips(const Texture& t) {
   int w = t.width(), h = t.height(), level = 0;
+  const int n = t.channels();
+  const GLenum format = n == 1 ? GL_RED : GL_RGBA;
+  const GLint internal = n == 1 ? GL_R8 : GL_RGBA8;
   // The first level halves the texture's own pixels (no copy of them: a big overlay would
   // double its memory while it uploads); later ones the level before.
   std::vector<std::uint8_t> own, dst;
   const std::uint8_t* from = t.pixels().data();
   while ((w > 1 || h > 1) && level < t.mipLevels) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    dst.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4, 0);
+    dst.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * static_cast<std::size_t>(n), 0);
     for (int y = 0; y < nh; ++y)
       for (int x = 0; x < nw; ++x) {
         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
         const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < n; ++c) {
           const auto at = [&](int xx, int yy) {
-            return from[static_cast<std::size_t>((yy * w + xx) * 4 + c)];
+            return from[static_cast<std::size_t>((yy * w + xx) * n + c)];
           };
-          dst[static_cast<std::size_t>((y * nw + x) * 4 + c)] = static_cast<std::uint8_t>(
+          dst[static_cast<std::size_t>((y * nw + x) * n + c)] = static_cast<std::uint8_t>(
               (at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
         }
       }
     ++level;
-    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
+    glTexImage2D(GL_TEXTURE_2D, level, internal, nw, nh, 0, format, GL_UNSIGNED_BYTE, dst.data());
     own.swap(dst);
     from = own.data();
     w = nw;
@@ -222,9 +227,9 @@ struct GlDevice::State {
     GLuint id = 0;
     struct {
       GLint viewProjection, texture, lit, fog, alphaClip, cameraPosition, lightDirection,
-          lightColor, ambient, fogColor, fogMode, fogParams, textured;
+          lightColor, ambient, fogColor, fogMode, fogParams, textured, coverage;
     } u{};
-    bool textured = false;
+    bool textured = false, coverage = false;
   };
   Program programs[2];
   int active = kMain;
@@ -275,10 +280,12 @@ bool GlDevice::Init() {
               glGetUniformLocation(p, "uFogColor"),
               glGetUniformLocation(p, "uFogMode"),
               glGetUniformLocation(p, "uFogParams"),
-              glGetUniformLocation(p, "uTextured")};
+              glGetUniformLocation(p, "uTextured"),
+              glGetUniformLocation(p, "uCoverage")};
     glUseProgram(p);
     glUniform1i(prog.u.texture, 0);
     glUniform1i(prog.u.textured, 0);
+    glUniform1i(prog.u.coverage, 0);
   }
   glGenBuffers(1, &s_->instanceBuffer);
   glGenBuffers(1, &s_->identityInstance);
@@ -439,6 +446,10 @@ void GlDevice::Bind(Texture* texture, bool repeat) {
   }
   if (!textured) return;
   Texture* t = texture;
+  if (const bool coverage = t->channels() == 1; coverage != s_->program().coverage) {
+    glUniform1i(s_->program().u.coverage, coverage ? 1 : 0);
+    s_->program().coverage = coverage;
+  }
   glActiveTexture(GL_TEXTURE0);
   if (t->glContext != s_->context) {
     t->glHandle = 0;  // made by a device that is gone (an earlier window)
@@ -451,16 +462,19 @@ void GlDevice::Bind(Texture* texture, bool repeat) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool ok = t->width() > 0 && t->height() > 0 &&
                     t->pixels().size() >= static_cast<std::size_t>(t->width()) *
-                                              static_cast<std::size_t>(t->height()) * 4;
+                                              static_cast<std::size_t>(t->height()) *
+                                              static_cast<std::size_t>(t->channels());
+    const GLenum format = t->channels() == 1 ? GL_RED : GL_RGBA;
+    const GLint internal = t->channels() == 1 ? GL_R8 : GL_RGBA8;
     static const std::uint8_t white[4] = {255, 255, 255, 255};
     if (ok && fresh)
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA,
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width(), t->height(), 0, format,
                    GL_UNSIGNED_BYTE, t->pixels().data());
     else if (ok)
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE,
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), format, GL_UNSIGNED_BYTE,
                       t->pixels().data());
     else
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, 1, 1, 0, format, GL_UNSIGNED_BYTE, white);
     if (t->smooth) {
       const int levels = ok ? UploadMips(*t) : 0;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/GpuDevice.h"
+#include "render/GpuDevice.h"
 
 namespace engine {
 

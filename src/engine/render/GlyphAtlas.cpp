@@ -1,12 +1,10 @@
-#include "engine/render/GlyphAtlas.h"
-
-#include <stb_truetype.h>
+#include "render/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/render/Font.h"
+#include "core/Log.h"
+#include "render/Font.h"
 
 namespace engine {
 namespace {
@@ -19,10 +17,16 @@ GlyphAtlas& GlyphAtlas::Get() {
 }
 
 GlyphAtlas::GlyphAtlas() {
-  texture_ = Texture::FromPixels(kWidth, height_,
-                                 std::vector<std::uint8_t>(kWidth * height_ * 4, 0), "glyph atlas");
+  texture_ = Texture::FromCoverage(kWidth, height_,
+                                   std::vector<std::uint8_t>(kWidth * height_, 0), "glyph atlas");
   texture_->mipLevels = 2;
   box_ = BakeBox(kBakeSize * 0.55f, kBakeSize * 0.7f);
+}
+
+std::size_t GlyphAtlas::bytes() const {
+  std::size_t n = texture_->pixels().size();
+  for (const auto& t : retired_) n += t->pixels().size();
+  return n;
 }
 
 Rect2 GlyphAtlas::UV(int x, int y, int w, int h) const {
@@ -36,10 +40,9 @@ void GlyphAtlas::Grow() {
   // where it is; only the texture coordinates shrink.
   const int old = height_;
   height_ *= 2;
-  std::vector<std::uint8_t> px(
-      static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_) * 4, 0);
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(height_), 0);
   std::copy(texture_->pixels().begin(), texture_->pixels().end(), px.begin());
-  auto replacement = Texture::FromPixels(kWidth, height_, std::move(px), "glyph atlas");
+  auto replacement = Texture::FromCoverage(kWidth, height_, std::move(px), "glyph atlas");
   replacement->mipLevels = texture_->mipLevels;
   retired_.push_back(std::move(texture_));
   texture_ = std::move(replacement);
@@ -82,9 +85,7 @@ GlyphAtlas::Glyph GlyphAtlas::BakeBox(float w, float h) {
   for (int r = 0; r < ih; ++r)
     for (int c = 0; c < iw; ++c) {
       const bool edge = r < t || r >= ih - t || c < t || c >= iw - t;
-      std::uint8_t* p = &px[static_cast<std::size_t>(((y + r) * kWidth + x + c) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = edge ? 255 : 0;
+      px[static_cast<std::size_t>((y + r) * kWidth + x + c)] = edge ? 255 : 0;
     }
   g.blank = false;
   g.uv = UV(x, y, iw, ih);
@@ -95,31 +96,24 @@ GlyphAtlas::Glyph GlyphAtlas::BakeBox(float w, float h) {
 GlyphAtlas::Glyph GlyphAtlas::Bake(std::uint32_t cp, const Font& font) {
   Glyph g;
   if (cp == ' ' || cp == '\t' || cp == 0xA0) return g;
-  if (!font.loaded()) return box_;
-  const auto* info = static_cast<const stbtt_fontinfo*>(font.info());
-  const int index = stbtt_FindGlyphIndex(info, static_cast<int>(cp));
-  if (index == 0) return box_;
-  const float scale = font.ScaleFor(kBakeSize);
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  stbtt_GetGlyphBitmapBox(info, index, scale, scale, &x0, &y0, &x1, &y1);
-  const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0) return g;  // nothing visible (a control or spacing character)
+  Font::Bitmap bitmap;
+  switch (font.Rasterise(cp, kBakeSize, kWidth / 4, bitmap)) {
+    case Font::Glyph::Missing: return box_;
+    case Font::Glyph::Blank: return g;  // nothing visible (a control or spacing character)
+    case Font::Glyph::Drawn: break;
+  }
+  const int w = bitmap.width, h = bitmap.height;
   int ax = 0, ay = 0;
   if (!Place(w, h, ax, ay)) return box_;
-  std::vector<unsigned char> bitmap(static_cast<std::size_t>(w * h));
-  stbtt_MakeGlyphBitmap(info, bitmap.data(), w, h, w, scale, scale, index);
   auto& px = texture_->EditPixels();
-  // stb rasterises top row first; the atlas keeps rows bottom-up like every texture here.
+  // The bitmap's rows run top first; the atlas keeps rows bottom-up like every texture here.
   for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) {
-      std::uint8_t* p = &px[static_cast<std::size_t>(((ay + h - 1 - r) * kWidth + ax + c) * 4)];
-      p[0] = p[1] = p[2] = 255;
-      p[3] = bitmap[static_cast<std::size_t>(r * w + c)];
-    }
+    std::copy_n(bitmap.coverage.begin() + static_cast<std::ptrdiff_t>(r * w), w,
+                px.begin() + static_cast<std::ptrdiff_t>((ay + h - 1 - r) * kWidth + ax));
   g.blank = false;
   g.uv = UV(ax, ay, w, h);
-  g.quad = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(w),
-            static_cast<float>(h)};
+  g.quad = {static_cast<float>(bitmap.left), static_cast<float>(bitmap.top - h),
+            static_cast<float>(w), static_cast<float>(h)};
   return g;
 }
 

@@ -5,14 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Draw2D.h"
-#include "engine/render/Texture.h"
+#include "render/Draw2D.h"
+#include "render/Texture.h"
 
 namespace engine {
 
 class Font;
 
-// Glyphs of the game's faces rasterised once into one texture (white, coverage in alpha), so
+// Glyphs of the game's faces rasterised once into one texture of coverage (one byte a pixel; the
+// shader draws it as white with that alpha, tinted by the text's colour), so
 // every text of a frame can be drawn in a few batches. A glyph joins on first use; the texture
 // starts small (start-up uploads little) and grows taller when it fills. A missing font, or a
 // code point the face lacks, gives a box.
@@ -33,6 +34,11 @@ class GlyphAtlas {
 
   const Glyph& Find(std::uint32_t codepoint, bool bold);
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+  // Bytes of its images on the CPU, the outgrown ones it keeps included; the GPU holds as much
+  // again and a quarter more for the mip level.
+  std::size_t bytes() const;
+  // Lets go of the outgrown images, once no quad of the frame drawn points at them.
+  void ReleaseOutgrown() { retired_.clear(); }
 
  private:
   GlyphAtlas();
@@ -44,7 +50,8 @@ class GlyphAtlas {
   int height_ = 128;
 
   std::shared_ptr<Texture> texture_;
-  // Outgrown images stay alive: quads laid out earlier in a frame still point at them.
+  // Outgrown images stay alive until the frame is drawn: quads laid out earlier in it still
+  // point at them.
   std::vector<std::shared_ptr<Texture>> retired_;
   std::map<std::uint64_t, Glyph> glyphs_;
   Glyph box_;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Mesh.h"
+#include "core/Math.h"
+#include "render/Draw2D.h"
+#include "render/Mesh.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/LayerMask.h"
+#include "render/LayerMask.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/render/Light.h"
+#include "render/Light.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Transform.h"
-#include "engine/render/RenderList.h"
+#include "core/FieldTraits.h"
+#include "core/Transform.h"
+#include "render/RenderList.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Mesh.h"
+#include "render/Mesh.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engine/render/MeshRenderer.h"
+#include "render/MeshRenderer.h"
 
-#include "engine/core/Transform.h"
-#include "engine/render/RenderList.h"
-#include "engine/render/TextureField.h"
+#include "core/Transform.h"
+#include "render/RenderList.h"
+#include "render/TextureField.h"
 
 namespace engine {
 namespace {

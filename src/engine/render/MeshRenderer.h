@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "core/Component.h"
+#include "core/FieldTraits.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "engine/render/ParticleSystem.h"
+#include "render/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Transform.h"
-#include "engine/render/RenderList.h"
-#include "engine/render/TextureField.h"
+#include "core/Transform.h"
+#include "render/RenderList.h"
+#include "render/TextureField.h"
 
 namespace engine {
 namespace {

@@ -4,10 +4,10 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "core/Component.h"
+#include "core/FieldTraits.h"
+#include "render/Mesh.h"
+#include "render/Texture.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/render/RenderSettings.h"
+#include "render/RenderSettings.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/RenderList.h"
+#include "render/RenderList.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Math.h"
+#include "core/Component.h"
+#include "core/FieldTraits.h"
+#include "core/Math.h"
 
 namespace engine {
 

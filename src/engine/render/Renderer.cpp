@@ -1,4 +1,4 @@
-#include "engine/render/Renderer.h"
+#include "render/Renderer.h"
 
 #include <stb_image_write.h>
 
@@ -7,19 +7,19 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GlyphAtlas.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/RenderList.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SkyDome.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextMesh.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Transform.h"
+#include "render/Camera.h"
+#include "render/GlyphAtlas.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/RenderList.h"
+#include "render/RenderSettings.h"
+#include "render/SkyDome.h"
+#include "render/SpriteRenderer.h"
+#include "render/TextMesh.h"
 
 namespace engine {
 namespace {
@@ -623,6 +623,7 @@ void Renderer::Present() {
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
+  GlyphAtlas::Get().ReleaseOutgrown();
   if (!device_) return;
   device_->EndFrame();
   if (capture_) {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/render/GpuDevice.h"
+#include "core/Runtime.h"
+#include "render/GpuDevice.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/SdlEvents.h"
+#include "render/SdlEvents.h"
 
 namespace engine {
 

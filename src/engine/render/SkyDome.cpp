@@ -1,8 +1,8 @@
-#include "engine/render/SkyDome.h"
+#include "render/SkyDome.h"
 
 #include <cmath>
 
-#include "engine/render/RenderSettings.h"
+#include "render/RenderSettings.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "core/Math.h"
+#include "render/Mesh.h"
 
 namespace engine {
 

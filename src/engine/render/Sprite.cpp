@@ -1,6 +1,6 @@
-#include "engine/render/Sprite.h"
+#include "render/Sprite.h"
 
-#include "engine/render/TextureField.h"
+#include "render/TextureField.h"
 
 namespace engine {
 

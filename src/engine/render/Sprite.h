@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Texture.h"
+#include "core/FieldTraits.h"
+#include "render/Draw2D.h"
+#include "render/Texture.h"
 
 namespace engine {
 

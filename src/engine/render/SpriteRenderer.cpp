@@ -1,7 +1,7 @@
-#include "engine/render/SpriteRenderer.h"
+#include "render/SpriteRenderer.h"
 
-#include "engine/core/Transform.h"
-#include "engine/render/RenderList.h"
+#include "core/Transform.h"
+#include "render/RenderList.h"
 
 namespace engine {
 namespace {

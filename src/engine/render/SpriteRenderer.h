@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Fadeable.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Sprite.h"
+#include "core/Component.h"
+#include "core/Fadeable.h"
+#include "render/Mesh.h"
+#include "render/Sprite.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Terrain.h"
+#include "render/Terrain.h"
 
 #include <algorithm>
 #include <array>
@@ -7,11 +7,11 @@
 #include <map>
 #include <tuple>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderList.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "render/MeshRenderer.h"
+#include "render/RenderList.h"
 
 namespace engine {
 namespace {

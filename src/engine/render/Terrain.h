@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/Mesh.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "render/Mesh.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/render/TextMesh.h"
+#include "render/TextMesh.h"
 
-#include "engine/core/Transform.h"
-#include "engine/render/Font.h"
-#include "engine/render/GlyphAtlas.h"
-#include "engine/render/RenderList.h"
+#include "core/Transform.h"
+#include "render/Font.h"
+#include "render/GlyphAtlas.h"
+#include "render/RenderList.h"
 
 namespace engine {
 namespace {

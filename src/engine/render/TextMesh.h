@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Fadeable.h"
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Mesh.h"
+#include "core/Component.h"
+#include "core/Fadeable.h"
+#include "core/FieldTraits.h"
+#include "render/Draw2D.h"
+#include "render/Mesh.h"
 
-#include "engine/render/TextAnchor.h"
+#include "render/TextAnchor.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 #include <stb_image.h>
 
@@ -8,9 +8,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/Log.h"
-#include "engine/io/Resources.h"
-#include "engine/render/Mesh.h"
+#include "core/Log.h"
+#include "io/Resources.h"
+#include "render/Mesh.h"
 
 namespace engine {
 namespace {
@@ -80,6 +80,13 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromCoverage(int width, int height,
+                                               std::vector<std::uint8_t> coverage, std::string name) {
+  auto t = FromPixels(width, height, std::move(coverage), std::move(name));
+  t->channels_ = 1;
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::White() {
   static std::shared_ptr<Texture> white =
       FromPixels(1, 1, std::vector<std::uint8_t>{255, 255, 255, 255}, "white");
@@ -130,7 +137,7 @@ std::uint64_t Texture::DecodeCount() {
 bool Texture::opaque() const {
   if (opaqueRevision_ != revision) {
     opaqueRevision_ = revision;
-    opaque_ = !pixels_.empty();
+    opaque_ = !pixels_.empty() && channels_ == 4;
     for (std::size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;
   }
   return opaque_;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// An RGBA image. Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
+// An RGBA image (or a coverage mask, see FromCoverage). Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
 // asset folders); a missing or broken file gives one log line and a magenta placeholder. The
 // pixels stay in memory (headless runs and hit tests read them); the renderer uploads them to
 // the GPU on first use. A file is decoded once per process: loading the same path again gives
@@ -17,6 +17,10 @@ class Texture {
   static std::shared_ptr<Texture> Load(std::string_view resourcePath);
   static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              std::string name);
+  // One channel of coverage per pixel, drawn as white with that alpha (the glyph atlas: a
+  // quarter of the memory of RGBA).
+  static std::shared_ptr<Texture> FromCoverage(int width, int height,
+                                               std::vector<std::uint8_t> coverage, std::string name);
   static std::shared_ptr<Texture> White();
   // Forgets the cache of loaded textures (tests).
   static void ClearCache();
@@ -28,6 +32,7 @@ class Texture {
   const std::string& name() const { return name_; }
   bool placeholder() const { return placeholder_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  int channels() const { return channels_; }  // 4: RGBA; 1: coverage
 
   // Every pixel fully opaque (worked out once per revision of the pixels): such a picture can be
   // drawn without blending.
@@ -51,6 +56,7 @@ class Texture {
 
  private:
   int width_ = 0, height_ = 0;
+  int channels_ = 4;
   std::string name_;
   bool placeholder_ = false;
   std::vector<std::uint8_t> pixels_;

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Texture.h"
+#include "core/FieldTraits.h"
+#include "render/Texture.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/Water.h"
+#include "render/Water.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,15 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Terrain.h"
-#include "engine/render/Texture.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "render/Mesh.h"
+#include "render/MeshRenderer.h"
+#include "render/Terrain.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {

@@ -1,13 +1,21 @@
-#include "engine/services/AdConfig.h"
+#include "services/AdConfig.h"
 
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/core/Json.h"
-#include "engine/core/Log.h"
+#include "core/Json.h"
+#include "core/Log.h"
+#include "services/AppInfo.h"
 
 namespace engine {
+
+std::string DefaultHeadline() {
+  std::string name = AppInfo::productName();
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
 
 const char* AdKindName(AdKind kind) {
   switch (kind) {

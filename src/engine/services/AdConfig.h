@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 
@@ -16,6 +16,9 @@ const char* AdKindName(AdKind kind);
 // line naming the file and the entry; the broken entry is dropped or takes its default and the
 // rest of the file still counts. No file at all means no placements: every request is then
 // recorded and logged but nothing is shown.
+// The house ads' headline when the file names none: the product's name in capitals.
+std::string DefaultHeadline();
+
 struct AdConfig {
   struct Placement {
     int placement = 0;
@@ -36,19 +39,20 @@ struct AdConfig {
 
   struct Interstitial {
     std::string label = "Advertisement";
-    std::string headline = "TALLGRASS";
+    std::string headline = DefaultHeadline();
     std::string tagline;
     std::string closeText = "Close";
     std::string closeInText = "Close in {seconds}";
   } interstitial;
   struct Rewarded {
     std::string label = "Advertisement";
-    std::string headline = "TALLGRASS";
+    std::string headline = DefaultHeadline();
     std::string tagline;
-    std::string countdownText = "Reward in {seconds}";
+    // The game pays when a video is shown: the clock only says how long the clip runs.
+    std::string countdownText = "Ends in {seconds}";
     std::string closeText = "Close";
   } rewarded;
-  std::string bannerHeadline = "TALLGRASS";
+  std::string bannerHeadline = DefaultHeadline();
   std::vector<std::string> bannerLines;
 
   // The placement of this kind and number, or nullptr when it is not configured.

@@ -1,14 +1,14 @@
-#include "engine/services/AdService.h"
+#include "services/AdService.h"
 
-#include "engine/input/Input.h"
+#include "input/Input.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/services/AddressOpener.h"
-#include "engine/services/HouseAds.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "services/AddressOpener.h"
+#include "services/HouseAds.h"
 
 namespace engine {
 namespace {
@@ -278,8 +278,10 @@ bool AdService::OnPointerReleased(Vec2 screenPos) {
 void AdService::BeginFrame() {
   if (detached_) return;
   // The input devices have read this frame's events already (they come first in the loop).
-  if (Input::pointerUp()) OnPointerReleased(Input::pointerPosition());
-  if (Input::GetKeyUp(Key::Escape)) OnBackKey();
+  // An overlay is closed by a tap the game never sees; a banner takes only the game's own taps.
+  if (overlay_ != Overlay::None ? Input::Unheld::pointerUp() : Input::pointerUp())
+    OnPointerReleased(Input::pointerPosition());
+  if (Input::Unheld::GetKeyUp(Key::Escape)) OnBackKey();
 }
 
 bool AdService::OnBackKey() {
@@ -344,6 +346,13 @@ void AdService::Animate(float) {
 
 void AdService::Suspended(float realDelta) {
   if (!detached_) Tick(realDelta, true);
+}
+
+std::vector<Rect2> AdService::BannerRects() const {
+  std::vector<Rect2> out;
+  if (detached_ || !showAds_) return out;
+  for (const ShownBanner& b : banners_) out.push_back(BannerRect(*b.view));
+  return out;
 }
 
 void AdService::DrawBanners() const {

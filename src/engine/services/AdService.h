@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Draw2D.h"
-#include "engine/services/AdConfig.h"
-#include "engine/services/BannerView.h"
+#include "core/Event.h"
+#include "core/Runtime.h"
+#include "render/Draw2D.h"
+#include "services/AdConfig.h"
+#include "services/BannerView.h"
 
 namespace engine {
 
@@ -107,6 +107,8 @@ class AdService : public System {
   // The placement shown in a view, or -1.
   int BannerIn(const BannerView& view) const;
   Rect2 BannerRect(const BannerView& view) const;
+  // Where banners cover the screen now; none while ads are off.
+  std::vector<Rect2> BannerRects() const;
 
   const std::vector<Request>& Requests() const { return requests_; }
   double now() const { return clock_; }

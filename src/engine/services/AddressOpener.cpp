@@ -1,10 +1,10 @@
-#include "engine/services/AddressOpener.h"
+#include "services/AddressOpener.h"
 
 #include <cstring>
 
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/services/OpenerSpawn.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "services/OpenerSpawn.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
-#include "engine/services/Analytics.h"
+#include "services/Analytics.h"
 
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
+#include "core/Log.h"
 
 namespace engine {
 

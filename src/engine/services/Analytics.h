@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Runtime.h"
+#include "core/Runtime.h"
 
 namespace engine {
 

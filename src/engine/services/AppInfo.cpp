@@ -1,8 +1,10 @@
-#include "engine/services/AppInfo.h"
+#include "services/AppInfo.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+
+#include <utility>
 
 #ifndef TALLGRASS_VERSION
 #define TALLGRASS_VERSION "0.0.0"
@@ -10,12 +12,18 @@
 
 namespace engine {
 
-std::string AppInfo::productName() {
-  return "Tallgrass";
+namespace {
+AppIdentity& Current() {
+  static AppIdentity identity;
+  return identity;
 }
-std::string AppInfo::identifier() {
-  return "com.tallgrass.hunt";
-}
+}  // namespace
+
+void AppInfo::SetIdentity(AppIdentity identity) { Current() = std::move(identity); }
+const AppIdentity& AppInfo::Identity() { return Current(); }
+
+std::string AppInfo::productName() { return Current().productName; }
+std::string AppInfo::identifier() { return Current().identifier; }
 
 std::string AppInfo::platformName() {
 #if defined(__linux__)

@@ -1,10 +1,10 @@
-#include "engine/services/HouseAds.h"
+#include "services/HouseAds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "engine/services/ShapeTextures.h"
+#include "services/ShapeTextures.h"
 
 namespace engine {
 namespace {

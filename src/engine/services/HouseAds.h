@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Math.h"
-#include "engine/render/Draw2D.h"
-#include "engine/services/AdConfig.h"
+#include "core/Math.h"
+#include "render/Draw2D.h"
+#include "services/AdConfig.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
-#include "engine/services/MoviePlayer.h"
+#include "services/MoviePlayer.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/io/Resources.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Texture.h"
-#include "engine/services/MovieDecoder.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "input/Input.h"
+#include "io/Resources.h"
+#include "render/Draw2D.h"
+#include "render/Texture.h"
+#include "services/MovieDecoder.h"
 
 namespace engine {
 namespace {
@@ -27,12 +27,12 @@ std::string Seconds(double t) {
 // whose press started it) does not count when it lifts.
 bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart) {
   bool released = false;
-  if (Input::pointerUp()) {
+  if (Input::Unheld::pointerUp()) {
     released = released || !pointerHeldAtStart;
     pointerHeldAtStart = false;
   }
   for (int k = 1; k < kKeyCount; ++k) {
-    if (!Input::GetKeyUp(static_cast<Key>(k))) continue;
+    if (!Input::Unheld::GetKeyUp(static_cast<Key>(k))) continue;
     const auto held = std::find(keysHeldAtStart.begin(), keysHeldAtStart.end(), k);
     if (held == keysHeldAtStart.end())
       released = true;
@@ -40,7 +40,7 @@ bool AnyRelease(bool& pointerHeldAtStart, std::vector<int>& keysHeldAtStart) {
       keysHeldAtStart.erase(held);
   }
   for (int b = 0; b < kGamepadButtonCount; ++b)
-    if (Input::GetGamepadButtonDown(static_cast<GamepadButton>(b))) released = true;
+    if (Input::Unheld::GetGamepadButtonDown(static_cast<GamepadButton>(b))) released = true;
   return released;
 }
 }  // namespace
@@ -117,11 +117,10 @@ bool MoviePlayer::Play(const std::string& file) {
   elapsed_ = 0;
   ending_ = false;
   playing_ = true;
-  pointerHeldAtStart_ = Input::pointerHeld() || Input::pointerDown();
+  pointerHeldAtStart_ = Input::Unheld::pointerHeld();
   keysHeldAtStart_.clear();
   for (int k = 1; k < kKeyCount; ++k)
-    if (Input::GetKey(static_cast<Key>(k)) || Input::GetKeyDown(static_cast<Key>(k)))
-      keysHeldAtStart_.push_back(k);
+    if (Input::Unheld::GetKey(static_cast<Key>(k))) keysHeldAtStart_.push_back(k);
   held_ = &Runtime::Current();
   ++held_->suspended;
   Log::Write("movie: ", file, ", ", Seconds(duration_), ", playing");

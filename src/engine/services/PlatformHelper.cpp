@@ -1,11 +1,11 @@
-#include "engine/services/PlatformHelper.h"
+#include "services/PlatformHelper.h"
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/render/Draw2D.h"
-#include "engine/services/ShapeTextures.h"
+#include "core/Log.h"
+#include "core/Time.h"
+#include "render/Draw2D.h"
+#include "services/ShapeTextures.h"
 
 namespace engine {
 

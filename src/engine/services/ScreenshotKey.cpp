@@ -1,12 +1,13 @@
-#include "engine/services/ScreenshotKey.h"
+#include "services/ScreenshotKey.h"
 
 #include <cstdio>
 #include <ctime>
 
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/render/Renderer.h"
-#include "engine/services/PlatformHelper.h"
+#include "core/Log.h"
+#include "input/Input.h"
+#include "render/Renderer.h"
+#include "services/AppInfo.h"
+#include "services/PlatformHelper.h"
 
 namespace engine {
 
@@ -52,14 +53,14 @@ void ScreenshotKey::Take() {
     PlatformHelper::showToast("Screenshot not saved: nothing is drawn in a headless run");
     return;
   }
-  char stamp[32] = "tallgrass";
+  char time[32] = "";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (localtime_r(&now, &local))
-    std::strftime(stamp, sizeof stamp, "tallgrass-%Y%m%d-%H%M%S", &local);
-  std::filesystem::path file = folder / (std::string(stamp) + ".png");
+  if (localtime_r(&now, &local)) std::strftime(time, sizeof time, "-%Y%m%d-%H%M%S", &local);
+  const std::string stamp = AppInfo::Identity().fileName + time;
+  std::filesystem::path file = folder / (stamp + ".png");
   for (int n = 2; std::filesystem::exists(file, ec) && n < 1000; ++n)
-    file = folder / (std::string(stamp) + "-" + std::to_string(n) + ".png");
+    file = folder / (stamp + "-" + std::to_string(n) + ".png");
   if (!renderer->WriteScreenshot(file)) {
     PlatformHelper::showToast("Screenshot not saved: " + folder.string() + " cannot be written");
     return;

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Runtime.h"
+#include "core/Runtime.h"
 
 namespace engine {
 

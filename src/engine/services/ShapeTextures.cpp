@@ -1,11 +1,11 @@
-#include "engine/services/ShapeTextures.h"
+#include "services/ShapeTextures.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Math.h"
-#include "engine/render/Draw2D.h"
+#include "core/Math.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/tween/Ease.h"
+#include "tween/Ease.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 namespace engine {
 

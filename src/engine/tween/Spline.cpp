@@ -1,8 +1,8 @@
-#include "engine/tween/Spline.h"
+#include "tween/Spline.h"
 
 #include <algorithm>
 
-#include "engine/tween/Tween.h"
+#include "tween/Tween.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/tween/Ease.h"
+#include "core/Math.h"
+#include "tween/Ease.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/tween/SplineMover.h"
+#include "tween/SplineMover.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "tween/Tween.h"
 
 namespace engine {
 namespace {

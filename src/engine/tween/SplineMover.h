@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Binding.h"
-#include "engine/core/Component.h"
-#include "engine/tween/Spline.h"
+#include "core/Binding.h"
+#include "core/Component.h"
+#include "tween/Spline.h"
 
 namespace engine {
 

@@ -1,14 +1,14 @@
-#include "engine/tween/Tween.h"
+#include "tween/Tween.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/tween/TweenPath.h"
-#include "engine/tween/TweenSystem.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Runtime.h"
+#include "core/Transform.h"
+#include "tween/TweenPath.h"
+#include "tween/TweenSystem.h"
 
 namespace engine {
 namespace {

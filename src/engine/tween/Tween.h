@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/tween/TweenArgs.h"
+#include "core/Math.h"
+#include "tween/TweenArgs.h"
 
 namespace engine {
 

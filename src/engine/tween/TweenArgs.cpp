@@ -1,4 +1,4 @@
-#include "engine/tween/TweenArgs.h"
+#include "tween/TweenArgs.h"
 
 namespace engine {
 namespace {

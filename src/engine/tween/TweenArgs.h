@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Math.h"
-#include "engine/tween/Ease.h"
+#include "core/FieldTraits.h"
+#include "core/Math.h"
+#include "tween/Ease.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/tween/TweenPath.h"
+#include "tween/TweenPath.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/tween/TweenSystem.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Runtime.h"
+#include "core/Transform.h"
+#include "tween/TweenSystem.h"
 
 namespace engine {
 namespace {

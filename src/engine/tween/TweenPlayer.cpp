@@ -1,9 +1,9 @@
-#include "engine/tween/TweenPlayer.h"
+#include "tween/TweenPlayer.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenSystem.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "tween/Tween.h"
+#include "tween/TweenSystem.h"
 
 namespace engine {
 namespace {

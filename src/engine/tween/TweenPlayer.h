@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/tween/TweenArgs.h"
+#include "core/Component.h"
+#include "tween/TweenArgs.h"
 
 namespace engine {
 

@@ -1,16 +1,16 @@
-#include "engine/tween/TweenSystem.h"
+#include "tween/TweenSystem.h"
 
 #include <algorithm>
 
-#include "engine/core/Fadeable.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenPath.h"
+#include "core/Fadeable.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "tween/Tween.h"
+#include "tween/TweenPath.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Runtime.h"
-#include "engine/tween/TweenArgs.h"
+#include "core/Runtime.h"
+#include "tween/TweenArgs.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/ui/Button.h"
+#include "ui/Button.h"
 
 #include <algorithm>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/RectTransform.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 namespace {

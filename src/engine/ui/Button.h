@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Binding.h"
-#include "engine/core/Component.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/PointerHandler.h"
+#include "core/Binding.h"
+#include "core/Component.h"
+#include "ui/Graphic.h"
+#include "ui/PointerHandler.h"
 
 namespace engine {
 

@@ -1,15 +1,15 @@
-#include "engine/ui/Canvas.h"
+#include "ui/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Gui.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Runtime.h"
+#include "core/Transform.h"
+#include "ui/EventSystem.h"
+#include "ui/Graphic.h"
+#include "ui/Gui.h"
 
 namespace engine {
 

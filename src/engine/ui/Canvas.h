@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/ui/RectTransform.h"
+#include "core/Component.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

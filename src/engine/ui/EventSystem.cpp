@@ -1,14 +1,14 @@
-#include "engine/ui/EventSystem.h"
+#include "ui/EventSystem.h"
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/render/Draw2D.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GuiTexture.h"
-#include "engine/ui/PointerHandler.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "input/Input.h"
+#include "render/Draw2D.h"
+#include "ui/Canvas.h"
+#include "ui/GuiTexture.h"
+#include "ui/PointerHandler.h"
 
 namespace engine {
 namespace {

@@ -2,10 +2,10 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Touch.h"
-#include "engine/ui/PointerEvent.h"
+#include "core/Object.h"
+#include "core/Runtime.h"
+#include "input/Touch.h"
+#include "ui/PointerEvent.h"
 
 namespace engine {
 

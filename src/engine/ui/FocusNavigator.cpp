@@ -1,18 +1,18 @@
-#include "engine/ui/FocusNavigator.h"
+#include "ui/FocusNavigator.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/FocusProvider.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Slider.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "input/Input.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/EventSystem.h"
+#include "ui/FocusProvider.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Draw2D.h"
+#include "core/Object.h"
+#include "core/Runtime.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

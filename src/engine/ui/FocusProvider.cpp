@@ -1,4 +1,4 @@
-#include "engine/ui/FocusProvider.h"
+#include "ui/FocusProvider.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/render/Draw2D.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

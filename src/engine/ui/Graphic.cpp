@@ -1,6 +1,6 @@
-#include "engine/ui/Graphic.h"
+#include "ui/Graphic.h"
 
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/ui/RectTransform.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/ui/Gui.h"
+#include "ui/Gui.h"
 
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/core/Math.h"
-#include "engine/render/Draw2D.h"
+#include "core/Math.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/ui/GuiTexture.h"
+#include "ui/GuiTexture.h"
 
-#include "engine/core/FieldTraits.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectFields.h"
+#include "core/FieldTraits.h"
+#include "ui/EventSystem.h"
+#include "ui/RectFields.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/render/Draw2D.h"
-#include "engine/ui/UiTexture.h"
+#include "core/Component.h"
+#include "render/Draw2D.h"
+#include "ui/UiTexture.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/ui/Image.h"
+#include "ui/Image.h"
 
 #include <algorithm>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Draw2D.h"
-#include "engine/render/Texture.h"
+#include "core/FieldTraits.h"
+#include "render/Draw2D.h"
+#include "render/Texture.h"
 
 namespace engine {
 

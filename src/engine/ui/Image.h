@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UiTexture.h"
+#include "ui/Graphic.h"
+#include "ui/UiTexture.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Math.h"
+#include "core/Math.h"
 
 namespace engine {
 

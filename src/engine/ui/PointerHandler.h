@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ui/PointerEvent.h"
+#include "ui/PointerEvent.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // How scene files spell a screen rectangle: [x, y, width, height] in pixels.
-#include "engine/core/FieldTraits.h"
-#include "engine/render/Draw2D.h"
+#include "core/FieldTraits.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

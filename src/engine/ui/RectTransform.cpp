@@ -1,13 +1,13 @@
-#include "engine/ui/RectTransform.h"
+#include "ui/RectTransform.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Runtime.h"
+#include "core/Transform.h"
+#include "ui/Canvas.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/render/Draw2D.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
-#include "engine/ui/Slider.h"
+#include "ui/Slider.h"
 
 #include <algorithm>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "core/FieldTraits.h"
+#include "core/GameObject.h"
+#include "core/Transform.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Binding.h"
-#include "engine/core/Component.h"
-#include "engine/ui/PointerHandler.h"
-#include "engine/ui/RectTransform.h"
+#include "core/Binding.h"
+#include "core/Component.h"
+#include "ui/PointerHandler.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

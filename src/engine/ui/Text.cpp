@@ -1,11 +1,11 @@
-#include "engine/ui/Text.h"
+#include "ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/FieldTraits.h"
-#include "engine/core/Runtime.h"
-#include "engine/render/Draw2D.h"
+#include "core/FieldTraits.h"
+#include "core/Runtime.h"
+#include "render/Draw2D.h"
 
 namespace engine {
 

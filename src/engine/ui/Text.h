@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "engine/ui/Graphic.h"
+#include "ui/Graphic.h"
 
-#include "engine/render/TextAnchor.h"
+#include "render/TextAnchor.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/ui/UiTexture.h"
+#include "ui/UiTexture.h"
 
-#include "engine/render/Texture.h"
+#include "render/Texture.h"
 
 namespace engine {
 

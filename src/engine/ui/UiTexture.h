@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/FieldTraits.h"
+#include "core/FieldTraits.h"
 
 namespace engine {
 

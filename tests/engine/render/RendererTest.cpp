@@ -314,7 +314,7 @@ TEST(TextLayoutTest, UnknownCharactersShowAsBoxesAndSpacesAsNothing) {
 
 namespace {
 
-// Ink (alpha) inside a glyph's rectangle of the atlas image.
+// Ink (coverage) inside a glyph's rectangle of the atlas image.
 int InkIn(const engine::Texture& atlas, const engine::Rect2& uv) {
   const int x0 = static_cast<int>(uv.x * static_cast<float>(atlas.width()) + 0.5f);
   const int y0 = static_cast<int>(uv.y * static_cast<float>(atlas.height()) + 0.5f);
@@ -323,7 +323,7 @@ int InkIn(const engine::Texture& atlas, const engine::Rect2& uv) {
   int ink = 0;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x)
-      ink += atlas.pixels()[static_cast<std::size_t>((y * atlas.width() + x) * 4 + 3)] > 128;
+      ink += atlas.pixels()[static_cast<std::size_t>(y * atlas.width() + x)] > 128;
   return ink;
 }
 
@@ -370,6 +370,11 @@ TEST(GlyphAtlas, QuadsOfATextFollowTheAtlasGrowingDuringItsLayout) {
     ++k;
   }
   EXPECT_EQ(k, quads.size());
+  // The images it outgrew are let go once the frame is drawn.
+  EXPECT_GT(atlas.bytes(), atlas.texture()->pixels().size());
+  h.BuildScene("Empty", [](engine::Scene&) {});
+  h.Step();
+  EXPECT_EQ(atlas.bytes(), atlas.texture()->pixels().size());
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(AdServiceTest, RewardedVideoLoadsShowsAndCompletes) {
   h.Step();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(completed, 0);
-  EXPECT_TRUE(HasText(DrawnAt(AdService::kOverlayOrder), "Reward in 5"));
+  EXPECT_TRUE(HasText(DrawnAt(AdService::kOverlayOrder), "Ends in 5"));
   h.StepSeconds(4.8);
   EXPECT_EQ(completed, 0);
   h.StepSeconds(0.25);

@@ -1,4 +1,4 @@
-#include "engine/app/Window.h"
+#include "app/Window.h"
 
 namespace engine {
 

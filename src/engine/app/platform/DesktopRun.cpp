@@ -1,5 +1,5 @@
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
+#include "app/Application.h"
+#include "app/MainLoop.h"
 
 namespace engine {
 

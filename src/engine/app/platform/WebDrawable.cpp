@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Window.h"
+#include "app/Window.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include "engine/app/Application.h"
-#include "engine/app/MainLoop.h"
-#include "engine/core/Log.h"
-#include "engine/io/Store.h"
+#include "app/Application.h"
+#include "app/MainLoop.h"
+#include "core/Log.h"
+#include "io/Store.h"
 
 namespace engine {
 namespace {

@@ -16,7 +16,7 @@ extern "C" {
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "core/Log.h"
 
 namespace {
 

@@ -10,8 +10,8 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "engine/render/Texture.h"
-#include "engine/services/MovieDecoder.h"
+#include "render/Texture.h"
+#include "services/MovieDecoder.h"
 
 namespace engine {
 namespace {

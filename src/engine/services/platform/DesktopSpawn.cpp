@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/services/OpenerSpawn.h"
+#include "services/OpenerSpawn.h"
 
 namespace engine {
 

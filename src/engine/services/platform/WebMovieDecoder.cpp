@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/services/MovieDecoder.h"
+#include "services/MovieDecoder.h"
 
 namespace engine {
 namespace {

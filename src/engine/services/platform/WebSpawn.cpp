@@ -1,6 +1,6 @@
 #include <emscripten.h>
 
-#include "engine/services/OpenerSpawn.h"
+#include "services/OpenerSpawn.h"
 
 namespace engine {
 
