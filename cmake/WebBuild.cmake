@@ -50,8 +50,6 @@ set(TALLGRASS_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "where the page i
 # loader, and the files of web/ beside them.
 function(tallgrass_web_page target)
   set(out "${TALLGRASS_WEB_OUTPUT}")
-  file(WRITE "${CMAKE_BINARY_DIR}/web-library-functions.json"
-       "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${out}" SUFFIX ".js")
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
@@ -59,9 +57,6 @@ function(tallgrass_web_page target)
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','addRunDependency','removeRunDependency']"
     "-sEXPORTED_FUNCTIONS=['_main','_tallgrass_menu_probe']"
-    # what SDL's audio calls from JavaScript, which Emscripten's own SDL port would pull in
-    # (from a file: the names start with '$', which the build's shell would expand)
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json"
     -sENVIRONMENT=web)
 
   # The data as the game reads it: /data/assets and /data/generated (see DataPaths; the page
