@@ -165,6 +165,9 @@ const cases = [
   }],
   ['a touch drag turns the view in a hunt', async (game) => {
     await game.open('?level=1&seed=3&ads=off');
+    await game.waitProbe('j.shown', 'BeginButton', kStart, 'the objective');
+    const hunt = await game.picture('hunt');
+    expect(hunt.colours >= 16 && hunt.commonest < 0.9, `the hunt is not a picture: ${JSON.stringify(hunt)}`);
     await game.tapControl('BeginButton');
     await game.waitProbe('!j.shown', 'BeginButton', kStart, 'the objective put away');
     const before = await game.probe();
