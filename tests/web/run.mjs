@@ -181,6 +181,18 @@ const cases = [
                                        '', 30e3, 'the view turning');
     console.log(`    the view turned from ${before.yaw.toFixed(1)} to ${after.yaw.toFixed(1)} degrees`);
   }],
+  ['the render scale of Controls draws the frame with fewer pixels', async (game) => {
+    await game.open('?ads=off&scene=MainMenu');
+    await game.waitLine(/^movie: OrvSplash\.mp4, .*playing$/, kStart);
+    await game.page.touchscreen.tap(320, 180);
+    await game.waitLine(/^movie: OrvSplash\.mp4 cancelled/, kStart);
+    await game.tapControl('SettingsButton');
+    await game.tapControl('ControlsButton');
+    await game.tapControl('RenderScaleNext');  // 100 % to 75 %
+    const j = await game.waitProbe(`j.screen[0] === ${0.75 * kLandscape.width}`, '', kStart,
+                                   'a frame at 75 % of the pixels');
+    expect(j.screen[1] === 0.75 * kLandscape.height, `a frame of ${j.screen} pixels`);
+  }],
   ['portrait shows the notice and holds the game until turned back', async (game) => {
     await game.page.setViewport({ width: 360, height: 640, hasTouch: true, isMobile: true });
     await game.open('?ads=off');

@@ -112,7 +112,7 @@ Window::~Window() {
 
 void Window::UpdateSize() {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  DrawableSize(window_, w, h);
   if (w > 0 && h > 0) runtime_.screenSize = {static_cast<float>(w), static_cast<float>(h)};
 }
 

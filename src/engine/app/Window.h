@@ -63,6 +63,8 @@ class Window final : public System {
 // its CSS size times the device pixel ratio times Runtime::renderScale (and renderScaleApplies
 // is set); on the desktop the drawable is the window's own. True when it changed the size.
 bool FitDrawable(Runtime& runtime);
+// The drawable's size in pixels now (the GL drawable of the window, or the canvas).
+void DrawableSize(SDL_Window* window, int& width, int& height);
 
 // Adds the renderer as the frame's last system: drawn through the window's context, or
 // headless when there is no window. Arranges --screenshot. False when drawing cannot start.

@@ -24,4 +24,10 @@ bool FitDrawable(Runtime& runtime) {
   return true;
 }
 
+// The canvas's own pixels: SDL's idea of them (its window size times the pixel ratio) does not
+// know the render scale.
+void DrawableSize(SDL_Window*, int& width, int& height) {
+  emscripten_get_canvas_element_size("#canvas", &width, &height);
+}
+
 }  // namespace engine
