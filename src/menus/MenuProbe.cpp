@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/fps/Weapon.h"
 #include "engine/io/Store.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +35,8 @@ extern "C" const char* tallgrass_menu_probe(const char* path) {
     const engine::Vec3 f = cam->transform().forward();
     j["yaw"] = std::atan2(f.x, f.z) * 57.29578f;
   }
+  if (const auto* w = engine::SceneManager::activeScene().FindObjectOfType<engine::Weapon>())
+    j["bullets"] = w->bulletsLeft;
   if (path && *path) {
     engine::Scene& scene = engine::SceneManager::activeScene();
     const engine::GameObject* g = scene.FindPath(path);

@@ -163,7 +163,7 @@ const cases = [
     const j = await game.waitProbe("j.scene === 'Loading'", '', kStart, 'the loading scene after a reload');
     expect(j.cash > 0 && j.unlocked >= 2, `after the reload: cash ${j.cash}, unlocked ${j.unlocked}`);
   }],
-  ['a touch drag turns the view in a hunt', async (game) => {
+  ['a touch drag turns the view in a hunt while another finger fires', async (game) => {
     await game.open('?level=1&seed=3&ads=off');
     await game.waitProbe('j.shown', 'BeginButton', kStart, 'the objective');
     const hunt = await game.picture('hunt');
@@ -174,12 +174,18 @@ const cases = [
     const { width, height } = kLandscape;
     const y = height * 0.45;
     const t = game.page.touchscreen;
-    await t.touchStart(width * 0.45, y);
-    for (let i = 1; i <= 10; ++i) await t.touchMove(width * (0.45 + 0.03 * i), y);
-    await t.touchEnd();
-    const after = await game.waitProbe(`Math.abs(((j.yaw - ${before.yaw} + 540) % 360) - 180) > 3`,
-                                       '', 30e3, 'the view turning');
-    console.log(`    the view turned from ${before.yaw.toFixed(1)} to ${after.yaw.toFixed(1)} degrees`);
+    const look = await t.touchStart(width * 0.45, y);
+    for (let i = 1; i <= 5; ++i) await look.move(width * (0.45 + 0.03 * i), y);
+    // Another finger fires while the first one still drags.
+    const fire = await game.waitProbe('j.shown && !!j.at', 'FireButton', kStart, 'the fire button');
+    const [fx, fy] = await game.cssPoint(fire.at, fire.screen);
+    const shot = await t.touchStart(fx, fy);
+    for (let i = 6; i <= 10; ++i) await look.move(width * (0.45 + 0.03 * i), y);
+    await shot.end();
+    await look.end();
+    const after = await game.waitProbe(`Math.abs(((j.yaw - ${before.yaw} + 540) % 360) - 180) > 3 && j.bullets < ${before.bullets}`,
+                                       '', 30e3, 'the view turning and a shot fired');
+    console.log(`    the view turned from ${before.yaw.toFixed(1)} to ${after.yaw.toFixed(1)} degrees; bullets ${before.bullets} to ${after.bullets}`);
   }],
   ['the render scale of Controls draws the frame with fewer pixels', async (game) => {
     await game.open('?ads=off&scene=MainMenu');
