@@ -1,4 +1,4 @@
-// The 25 mission scenes: how long each takes to load headless, how fast each runs headless with
+// The mission scenes: how long each takes to load headless, how fast each runs headless with
 // the automatic player playing it to the end, and, in the window under Xvfb, each one's frame in
 // active play with live animals against a bare frame of the same window (an empty scene: a
 // clear and a present). After the table it prints, per place, the busiest mission's ratio and
@@ -106,8 +106,11 @@ void BM_Load(benchmark::State& state) {
   g_place[n] = PlaceOfScene();
   state.SetLabel(g_place[n]);
 }
-BENCHMARK(BM_Load)->DenseRange(1, 25)->UseManualTime()->Iterations(7)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Load)
+    ->DenseRange(1, LevelSelectionTable::kMissionCount)
+    ->UseManualTime()
+    ->Iterations(7)
+    ->Unit(benchmark::kMillisecond);
 
 // A whole mission headless, the automatic player playing it from the objective screen to the
 // results: simulated frames per second of processor time.
@@ -128,7 +131,10 @@ void BM_Autoplay(benchmark::State& state) {
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Autoplay)->DenseRange(1, 25)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Autoplay)
+    ->DenseRange(1, LevelSelectionTable::kMissionCount)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 // The window's bare frame: an empty scene whose one camera clears the screen, then the present.
 void BM_WindowBareFrame(benchmark::State& state) {
@@ -165,7 +171,7 @@ void BM_WindowFrame(benchmark::State& state) {
   state.SetLabel(g_place[n]);
 }
 BENCHMARK(BM_WindowFrame)
-    ->DenseRange(1, 25)
+    ->DenseRange(1, LevelSelectionTable::kMissionCount)
     ->UseRealTime()
     ->Iterations(150)
     ->Unit(benchmark::kMillisecond);
@@ -193,7 +199,7 @@ void Summary(Collect& c) {
   std::vector<double> loads;
   int largest = 0;
   double largestMs = -1;
-  for (int n = 1; n <= 25; ++n)
+  for (int n = 1; n <= LevelSelectionTable::kMissionCount; ++n)
     if (auto it = c.time.find(Name("BM_Load", n, "/iterations:7/manual_time"));
         it != c.time.end()) {
       loads.push_back(it->second);
@@ -212,7 +218,7 @@ void Summary(Collect& c) {
   }
   double slowest = 1e30;
   int slowestN = 0;
-  for (int n = 1; n <= 25; ++n)
+  for (int n = 1; n <= LevelSelectionTable::kMissionCount; ++n)
     if (auto it = c.fps.find(Name("BM_Autoplay", n, "/iterations:2"));
         it != c.fps.end() && it->second < slowest) {
       slowest = it->second;

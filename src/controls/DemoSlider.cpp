@@ -6,7 +6,9 @@
 #include "controls/SliderController.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "state/GameSettings.h"
 
 namespace {
 const bool registered = engine::Register<DemoSlider>("DemoSlider", [](engine::TypeBuilder<DemoSlider>& t) {
@@ -29,6 +31,7 @@ std::string Plain(float v) {
 }  // namespace
 
 void DemoSlider::Start() {
+  if (const engine::Camera* cam = engine::Camera::main()) unzoomedFov_ = cam->fieldOfView;
   SliderController::onSliderValueChange.Add(this, "sliderValueChange",
                                             [this](float v) { sliderValueChange(v); });
 }
@@ -38,5 +41,16 @@ void DemoSlider::OnDestroy() { SliderController::onSliderValueChange.Remove(this
 void DemoSlider::sliderValueChange(float value) {
   const std::string text = Plain(value);
   engine::Log::Write("DemoSlider onSliderValueChange ", text);
-  if (engine::Text* label = sliderValueLabel.get()) label->text = text;
+  if (engine::Text* label = sliderValueLabel.get(); label && !GameSettings::ZoomAsMagnification())
+    label->text = text;
+}
+
+void DemoSlider::Update() {
+  // The view closes on the zoom over a few frames: the label follows the picture, not the lever.
+  if (!GameSettings::ZoomAsMagnification()) return;
+  engine::Text* label = sliderValueLabel.get();
+  const engine::Camera* cam = engine::Camera::main();
+  if (!label || !cam) return;
+  label->text = SliderController::MagnificationLabel(
+      SliderController::Magnification(unzoomedFov_, cam->fieldOfView));
 }

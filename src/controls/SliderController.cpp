@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/TouchesHandler.h"
+#include "engine/core/Math.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
@@ -75,6 +76,18 @@ std::string SliderController::XFactorLabel(float value, int factor) {
   const int n = std::clamp(static_cast<int>(std::ceil(value * static_cast<float>(factor))), 1,
                            std::max(1, factor));
   return std::to_string(n) + "x";
+}
+
+float SliderController::Magnification(float unzoomedFov, float fov) {
+  const float narrow = std::tan(glm::radians(std::clamp(fov, 1.0f, 179.0f)) / 2);
+  return std::tan(glm::radians(std::clamp(unzoomedFov, 1.0f, 179.0f)) / 2) / narrow;
+}
+
+std::string SliderController::MagnificationLabel(float magnification) {
+  const long tenths = std::lround(static_cast<double>(magnification) * 10);
+  std::string s = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) s += "." + std::to_string(tenths % 10);
+  return s + "x";
 }
 
 void SliderController::updateSliderXFactorText() {

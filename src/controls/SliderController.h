@@ -41,6 +41,10 @@ class SliderController : public engine::Component {
   void MoveHandle(float dy);
   // "3x" for a value of 0.5 with the factor 6; never below 1x.
   static std::string XFactorLabel(float value, int factor);
+  // How many times larger the picture is at `fov` than at `unzoomedFov` (degrees), and as the
+  // zoom's label: "4x", "3.3x".
+  static float Magnification(float unzoomedFov, float fov);
+  static std::string MagnificationLabel(float magnification);
 
   void Start() override;
   void OnEnable() override;

@@ -2,11 +2,13 @@
 
 #include "controls/InputControl.h"
 #include "controls/OrvFPSTouchesHandler.h"
+#include "controls/SliderController.h"
 #include "controls/SmoothMouseLook.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/fps/FpsPlayer.h"
+#include "engine/render/Camera.h"
 #include "state/GameSettings.h"
 
 namespace {
@@ -26,6 +28,7 @@ void TouchScriptNavy::Start() {
   OrvFPSTouchesHandler::onTouchEndEvent.Add(this, "OnTouchUp", [this](engine::Vec2 p) { OnTouchUp(p); });
   smoothMouseLook = gameObject().GetComponent<SmoothMouseLook>();
   defaultZoomedTouchDrag = ZoomedTouchDrag;
+  if (const auto* cam = gameObject().GetComponent<engine::Camera>()) unzoomedFov = cam->fieldOfView;
 }
 
 void TouchScriptNavy::OnDestroy() {
@@ -36,7 +39,11 @@ void TouchScriptNavy::OnDestroy() {
 
 float TouchScriptNavy::CurrentDivisor() const {
   const engine::FpsPlayer* p = player.get();
-  return p && p->sightRaised ? ZoomedTouchDrag : UnZoomedTouchDrag;
+  if (!p || !p->sightRaised) return UnZoomedTouchDrag;
+  if (GameSettings::ScopeLookScaled())
+    if (const auto* cam = gameObject().GetComponent<engine::Camera>(); cam)
+      return UnZoomedTouchDrag * SliderController::Magnification(unzoomedFov, cam->fieldOfView);
+  return ZoomedTouchDrag;
 }
 
 void TouchScriptNavy::OnTouchDown(engine::Vec2 position) {

@@ -24,6 +24,7 @@ class TouchScriptNavy : public engine::Component {
   engine::Ref<SmoothMouseLook> smoothMouseLook;
   float defaultZoomedTouchDrag = 50;
   float sx = 0, sy = 0;
+  float unzoomedFov = 60;  // the view's field of view when the hunt began
 
   static inline TouchDelegate onTouchBeginEvent;
   static inline TouchDelegate onTouchMovEvent;
@@ -34,7 +35,9 @@ class TouchScriptNavy : public engine::Component {
   void OnTouchUp(engine::Vec2 position);
   // v in (0, 1]: the zoom slider's value.
   void updateTouchDragWithSlider(float sliderValue);
-  // Pixels per degree right now.
+  // Pixels per degree right now. With the scope's look scaled to the zoom (a setting), the
+  // unzoomed rate times the zoom's magnification, so a drag moves the picture as far at every
+  // zoom; else the written ZoomedTouchDrag.
   float CurrentDivisor() const;
 
   void Start() override;

@@ -7,9 +7,12 @@
 #include <string_view>
 
 #include "controls/ChangeCrossHair.h"
+#include "controls/SmoothMouseLook.h"
 #include "controls/TouchScriptNavy.h"
+#include "controls/WeaponBehaviourExtention.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/fps/FpsPlayer.h"
 #include "engine/fps/Weapon.h"
 #include "engine/input/Input.h"
@@ -17,7 +20,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
@@ -26,6 +28,7 @@
 #include "hunt/GameOverDialog.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 #include "targets/Enemy.h"
 
 namespace {
@@ -54,27 +57,13 @@ engine::GameObject* Child(engine::GameObject& g, const char* path) {
   return t ? &t->gameObject() : nullptr;
 }
 
-// Where a hit collider's shape sits. The prefabs keep their colliders deep in the rig
-// (Fall/Frame/Rig/...), so they are found among all the model's descendants once per animal: the
-// model's origin is at the hooves, where a ray meets no collider at all.
-engine::Vec3 ShapeCentre(const engine::Collider& c) {
-  return c.transform().TransformPoint(c.ShapeOffset());
-}
-
+// The prefabs keep their colliders deep in the rig (Fall/Frame/Rig/...), so they are found among
+// all the model's descendants once per animal: the model's origin is at the hooves, where a ray
+// meets no collider at all.
 engine::Collider* NamedCollider(const engine::Transform& model, std::string_view name) {
   for (engine::Collider* c : model.gameObject().GetComponentsInChildren<engine::Collider>())
     if (c->gameObject().name == name) return c;
   return nullptr;
-}
-
-// Angular radius of a collider seen from `eye`, in degrees (spheres; others count as a point).
-float AngularRadius(const engine::Collider& c, const engine::Vec3& eye) {
-  const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&c);
-  if (!sphere) return 0;
-  const engine::Vec3 s = c.transform().lossyScale();
-  const float r = sphere->radius * std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-  const float d = glm::length(ShapeCentre(c) - eye);
-  return d > r ? glm::degrees(std::asin(r / d)) : 90.0f;
 }
 
 }  // namespace
@@ -82,10 +71,16 @@ float AngularRadius(const engine::Collider& c, const engine::Vec3& eye) {
 AutoPlayer::AutoPlayer() {
   ChangeCrossHair::OnChangeCrossHair.Add(this, "autoplayer",
                                          [this](bool red) { crosshairRed_ = red; });
+  engine::Weapon::OnFireOneShot.Add(this, "autoplayer", [this] { ++shots_; });
+}
+
+void AutoPlayer::SetSkill(HumanAim::Skill skill, std::uint32_t seed) {
+  human_ = std::make_unique<HumanAim>(skill, seed);
 }
 
 AutoPlayer::~AutoPlayer() {
   ChangeCrossHair::OnChangeCrossHair.RemoveAll(this);
+  engine::Weapon::OnFireOneShot.RemoveAll(this);
 }
 
 FPS* AutoPlayer::Controller() {
@@ -113,6 +108,11 @@ void AutoPlayer::StartOver(FPS& fps) {
   stillFrames_ = 0;
   quarry_.clear();
   refreshIn_ = 0;
+  zoomLowering_ = false;
+  zoomShare_ = 1;
+  scope_ = nullptr;
+  shots_ = 0;
+  if (human_) human_->Reset();
 }
 
 void AutoPlayer::RefreshQuarry() {
@@ -214,6 +214,10 @@ void AutoPlayer::Play(FPS& fps) {
   }
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
+  if (human_) {
+    PlayAsHuman(fps, *cam);
+    return;
+  }
   engine::Vec3 aim;
   RefreshQuarry();
   const Quarry* target = PickTarget(fps, aim);
@@ -252,6 +256,70 @@ void AutoPlayer::Play(FPS& fps) {
   SetFire(fps, counts);
 }
 
+void AutoPlayer::PlayAsHuman(FPS& fps, engine::Camera& cam) {
+  RefreshQuarry();
+  const HumanAim::Task task{fps.headshotKill > 0 || fps.headshotsKillInRow > 0, fps.jumpKill > 0};
+  std::vector<HumanAim::Animal> animals;
+  for (const Quarry& q : quarry_) {
+    const Enemy* e = q.enemy.get();
+    if (!e || e->isHit || !q.body) continue;
+    animals.push_back({e, task.head && q.head ? q.head.get() : q.body.get(), q.body.get()});
+  }
+  HumanAim::View view;
+  view.eye = cam.transform().position();
+  view.actual = view.heading = cam.transform().rotation();
+  view.fieldOfView = cam.fieldOfView;
+  view.screen = {static_cast<float>(engine::Screen::width()),
+                 static_cast<float>(engine::Screen::height())};
+  if (auto* navy = cam.gameObject().GetComponent<TouchScriptNavy>()) {
+    // Drag pixels per degree as the look turns them, with the player's own settings.
+    const float d = navy->CurrentDivisor() / GameSettings::LookSensitivity();
+    view.dragPerDegree = {d, GameSettings::InvertLook() ? -d : d};
+    if (const SmoothMouseLook* look = navy->smoothMouseLook.get())
+      view.heading = look->TargetRotation();
+  }
+  view.zoomed = zoomStep_ > kZoomFrames;
+  if (!scope_) {
+    const auto rifles =
+        engine::SceneManager::activeScene().FindObjectsOfType<WeaponBehaviourExtention>();
+    if (!rifles.empty()) scope_ = rifles.front();
+  }
+  if (const WeaponBehaviourExtention* s = scope_.get()) {
+    view.scopeWidest = s->defaultZoom;
+    view.scopeNarrowest = s->defaultZoom - s->zoomDiff;
+  }
+  const HumanAim::Hands hands =
+      human_->Step(engine::Time::deltaTime(), view, animals, task, crosshairRed_);
+  switch (hands.finger) {
+    case HumanAim::Hands::Finger::Down:
+      if (lookDown_) Script().TouchUp(kLookFinger, lookAt_);
+      Script().TouchDown(kLookFinger, hands.at);
+      lookDown_ = true;
+      lookAt_ = hands.at;
+      break;
+    case HumanAim::Hands::Finger::Move:
+      if (lookDown_) Script().TouchMove(kLookFinger, hands.at);
+      lookAt_ = hands.at;
+      break;
+    case HumanAim::Hands::Finger::Up:
+      ReleaseLook();
+      break;
+    case HumanAim::Hands::Finger::Still:
+      break;
+  }
+  // A thumb on the lever finishes its push or pull before doing anything else with it.
+  const bool sliding = zoomStep_ >= 0 && zoomStep_ <= kZoomFrames;
+  if (!sliding && hands.zoom > 0 && zoomStep_ < 0) zoomShare_ = hands.zoom;
+  if (sliding || (hands.zoom > 0 && zoomStep_ < 0)) {
+    RaiseZoom(fps);
+  } else if (hands.zoom == 0 && zoomStep_ > kZoomFrames) {
+    zoomLowering_ = true;
+    zoomStep_ = -1;
+    RaiseZoom(fps);
+  }
+  SetFire(fps, hands.fire);
+}
+
 bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
   engine::Camera* cam = engine::Camera::main();
   const engine::Vec3 eye = cam->transform().position();
@@ -272,9 +340,9 @@ bool AutoPlayer::ShotCounts(FPS& fps, const Quarry& target) const {
     // into the neck: on the mission of headshots in a row that ends the hunt.
     const engine::Collider* head = target.head.get();
     if (!head || animal != target.enemy.get()) return false;
-    const engine::Vec3 to = glm::normalize(ShapeCentre(*head) - eye);
+    const engine::Vec3 to = glm::normalize(HumanAim::ShapeCentre(*head) - eye);
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(to, forward), -1.0f, 1.0f)));
-    if (off > 0.45f * AngularRadius(*head, eye)) return false;
+    if (off > 0.45f * HumanAim::AngularRadius(*head, eye)) return false;
   }
   return true;
 }
@@ -290,7 +358,7 @@ const AutoPlayer::Quarry* AutoPlayer::PickTarget(FPS& fps, engine::Vec3& aimPoin
     const engine::Collider* zone = (wantHead ? q.head : q.body).get();
     if (!zone) zone = q.body.get();
     if (!zone) continue;
-    const engine::Vec3 p = ShapeCentre(*zone);
+    const engine::Vec3 p = HumanAim::ShapeCentre(*zone);
     const engine::Vec3 toTarget = p - cam->transform().position();
     const float ahead = glm::dot(glm::normalize(toTarget), cam->transform().forward());
     // Prefer what is nearest to the crosshair; anything in front will do.
@@ -353,7 +421,8 @@ void AutoPlayer::RaiseZoom(FPS&) {
     return;
   }
   // The lever's whole travel, over a dozen frames, as a thumb would.
-  const float travel = static_cast<float>(engine::Screen::height()) * 0.6f;
+  const float travel =
+      static_cast<float>(engine::Screen::height()) * (zoomLowering_ ? -0.6f : 0.6f * zoomShare_);
   ++zoomStep_;
   const engine::Vec2 at =
       zoomFrom_ +
@@ -362,6 +431,8 @@ void AutoPlayer::RaiseZoom(FPS&) {
     Script().TouchMove(kZoomFinger, at);
   } else {
     Script().TouchUp(kZoomFinger, at);
+    if (zoomLowering_) zoomStep_ = -1;
+    zoomLowering_ = false;
   }
 }
 
@@ -398,5 +469,6 @@ std::string AutoPlayer::ResultLine(FPS& fps) const {
   return "Level" + std::to_string(GameConstants::levelNo) + ": " + (won ? (kept ? "won" : "not saved") : "lost") + " (" +
          (objective ? objective->text : std::string()) + ") in " + time + " s, kills " +
          (fps.kill_text ? fps.kill_text->text : std::string("?")) + ", headshots " +
-         std::to_string(fps.totalHeadshots) + ", cash " + std::to_string(GameConstants::totalCash);
+         std::to_string(fps.totalHeadshots) + ", shots " + std::to_string(shots_) + ", cash " +
+         std::to_string(GameConstants::totalCash);
 }

@@ -1,14 +1,19 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "hunt/HumanAim.h"
 
 class FPS;
+class WeaponBehaviourExtention;
 class Enemy;
 namespace engine {
+class Camera;
 class Collider;
 }
 
@@ -37,12 +42,15 @@ class AutoPlayer final : public engine::System {
   bool hunting() const { return phase_ == Phase::Playing; }
   // Quit once the mission has been left; off when another player carries on in the menus.
   bool quitWhenLeft = true;
+  // Play with a person's eye and hand instead of perfect aim (see HumanAim).
+  void SetSkill(HumanAim::Skill skill, std::uint32_t seed);
 
  private:
   enum class Phase { WaitForObjective, Playing, Results, Leaving, Done };
   void Play(FPS& fps);
   void Aim(FPS& fps, const engine::Vec2& error);
   void RaiseZoom(FPS& fps);
+  void PlayAsHuman(FPS& fps, engine::Camera& cam);
   void SetFire(FPS& fps, bool hold);
   void ReleaseLook();
   // An animal with the hit colliders the player aims at.
@@ -75,6 +83,11 @@ class AutoPlayer final : public engine::System {
   const Enemy* lastTarget_ = nullptr;
   engine::Vec2 lead_{0, 0};
   int stillFrames_ = 0;  // frames the view has been held still on a head
+  bool zoomLowering_ = false;  // the zoom finger is pulling the lever down
+  float zoomShare_ = 1;        // of the lever's travel, when pushing it up
+  int shots_ = 0;
+  std::unique_ptr<HumanAim> human_;
+  engine::Ref<WeaponBehaviourExtention> scope_;  // the rifle's zoom, for the human's choice
   std::string result_;
   int results_ = 0;
 };

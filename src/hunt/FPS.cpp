@@ -1,5 +1,7 @@
 #include "hunt/FPS.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "ads/AdsUtility.h"
@@ -63,6 +65,7 @@ const bool registered = engine::Register<FPS>("FPS", [](engine::TypeBuilder<FPS>
   t.Field("beginButton", &FPS::beginButton);
   t.Field("objective_text", &FPS::objective_text);
   t.Field("rewardtext", &FPS::rewardtext);
+  t.Field("text_timeRule", &FPS::text_timeRule);
   t.Field("weaponControls", &FPS::weaponControls);
   t.Field("healthBars", &FPS::healthBars);
   t.Field("health", &FPS::health);
@@ -254,6 +257,15 @@ void FPS::ShowObjectiveScreen() {
   }
   SetText(objective_text, GameConstants::currentObjectiveText);
   SetText(rewardtext, std::to_string(GameConstants::currentObjectivePrice));
+  const int row = std::clamp(GameConstants::levelNo, 1, LevelSelectionTable::kMissionCount) - 1;
+  if (const int within = LevelSelectionTable::BindingCompletionSeconds(row); within > 0) {
+    char rule[48];
+    std::snprintf(rule, sizeof rule, "Make every kill within %d:%02d", within / 60, within % 60);
+    SetText(text_timeRule, rule);
+    ShowText(text_timeRule, true);
+  } else {
+    ShowText(text_timeRule, false);
+  }
   if (gameTimer) gameTimer->pause();
   if (audio_slowBullet && audio_slowBullet->isPlaying()) audio_slowBullet->Stop();
   if (audio_weaponReload && audio_weaponReload->isPlaying()) audio_weaponReload->Pause();

@@ -45,6 +45,8 @@ class FPS : public engine::Component {
   engine::Ref<engine::GameObject> beginButton;
   engine::Ref<engine::Text> objective_text;
   engine::Ref<engine::Text> rewardtext;
+  // The completion time on the objective screen, shown only where it can fail the hunt.
+  engine::Ref<engine::Text> text_timeRule;
   engine::Ref<engine::GameObject> weaponControls;
   std::vector<engine::Ref<engine::GameObject>> healthBars;
   // The poachers' camp: only armed men count towards the mission's kills (an animal shot there

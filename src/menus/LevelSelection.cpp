@@ -1,6 +1,7 @@
 #include "menus/LevelSelection.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ads/AdsUtility.h"
 #include "ads/OrvAdSdkHelper.h"
@@ -78,11 +79,11 @@ std::string FormatN0(int value) {
 }
 
 float LevelSelection::StripX(int unlocked) {
-  if (unlocked <= 5) return 1893;
-  if (unlocked <= 10) return 984;
-  if (unlocked <= 15) return 81;
-  if (unlocked <= 20) return -860;
-  return -1880;
+  // One position per five missions, the last one holding the strip's end.
+  constexpr auto& positions = MissionTableRows::kStripPositions;
+  constexpr int last = static_cast<int>(std::size(positions)) - 1;
+  const int i = (std::max(unlocked, 1) - 1) / MissionTableRows::kStripMissionsPerPosition;
+  return positions[std::min(i, last)];
 }
 
 void LevelSelection::PlayButtonSound() {

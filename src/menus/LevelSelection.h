@@ -17,7 +17,7 @@ class SceneSwitcher;
 // "n0": digit groups of three, no decimals (1,250).
 std::string FormatN0(int value);
 
-// The level selection panel: the 25 missions on a scrolling strip, open or locked, the next one
+// The level selection panel: the missions on a scrolling strip, open or locked, the next one
 // highlighted, the selected mission's objective and reward, play, and the rate prompt. The
 // mission table's arrays are class-wide members of this class.
 class LevelSelection : public engine::Component, public LevelSelectionTable {
@@ -44,7 +44,7 @@ class LevelSelection : public engine::Component, public LevelSelectionTable {
   engine::Ref<engine::AudioSource> audio_button;
   std::shared_ptr<engine::AudioClip> sound_buttonClick;
 
-  // Where the strip sits for a number of unlocked missions (1 to 25).
+  // Where the strip sits for a number of unlocked missions (1 to kMissionCount).
   static float StripX(int unlocked);
 
   void onLevelClickedEventListener(engine::GameObject* starLevel);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
+#include "state/LevelSelectionTable.h"
 
 namespace engine {
 class GameObject;
@@ -13,12 +14,12 @@ class GameObject;
 // mission). The hunt's own automatic player plays the mission; when the mission has handed back
 // to the menu scene, this one prints "menu: <panel>" for the panel the game opened and quits.
 //
-// As a campaign it goes on instead until mission 25 is won: before each mission it goes to the
-// weapon store when the mission needs another rifle than the one equipped (the one it names, else
-// the starting rifle), buys it when the cash is there, else watches rewarded videos or replays
+// As a campaign it goes on instead until the last mission is won: before each mission it goes to
+// the weapon store when the mission needs another rifle than the one equipped (the one it names,
+// else the starting rifle), buys it when the cash is there, else watches rewarded videos or replays
 // the last mission won until it is, equips it, and plays the next mission from the level
 // selection. At the end it prints
-// "campaign: won 25/25 in <missions played> missions, <seconds> s, cash <c>".
+// "campaign: won <n>/<n> in <missions played> missions, <seconds> s, cash <c>".
 class MenuAutoPlayer final : public engine::System {
  public:
   static constexpr int kSettleFrames = 30;  // a beat on each screen, as a player would look
@@ -36,7 +37,7 @@ class MenuAutoPlayer final : public engine::System {
   const std::string& result() const { return result_; }
   // Play the whole game (set before the first frame).
   bool campaign = false;
-  static constexpr int kMissions = 25;
+  static constexpr int kMissions = LevelSelectionTable::kMissionCount;
   // Where a world-space control is on the screen (pixels, origin bottom left), through the
   // camera tagged "HUDCamera"; false when there is none.
   static bool ScreenPointOf(const engine::GameObject& control, engine::Vec2& out);

@@ -39,6 +39,10 @@ bool InRange(float v, float lo, float hi) {
   return std::isfinite(v) && v >= lo && v <= hi;
 }
 
+void StoreFlag(const char* key, bool on) {
+  if (HasStore()) Prefs::SetInt(key, on ? 1 : 0);
+}
+
 bool StoreFloat(const char* key, float v, float lo, float hi) {
   if (!InRange(v, lo, hi) || !HasStore()) return false;
   Prefs::SetFloat(key, v);
@@ -93,6 +97,15 @@ int RenderScalePercent() {
 bool ReducedShake() {
   return Flag(reducedShakeKey);
 }
+bool EdgeCue() {
+  return Flag(edgeCueKey);
+}
+bool ScopeLookScaled() {
+  return Flag(scopeLookKey);
+}
+bool ZoomAsMagnification() {
+  return Flag(zoomLabelKey);
+}
 int FpsCap() {
   return HasStore() ? engine::FrameCap::Stored(*engine::Runtime::Current().store)
                     : engine::FrameCap::kDefault;
@@ -105,7 +118,16 @@ bool SetLookSmoothing(float v) {
   return StoreFloat(lookSmoothingKey, v, 0.0f, 1.0f);
 }
 void SetInvertLook(bool on) {
-  if (HasStore()) Prefs::SetInt(invertLookKey, on ? 1 : 0);
+  StoreFlag(invertLookKey, on);
+}
+void SetEdgeCue(bool on) {
+  StoreFlag(edgeCueKey, on);
+}
+void SetScopeLookScaled(bool on) {
+  StoreFlag(scopeLookKey, on);
+}
+void SetZoomAsMagnification(bool on) {
+  StoreFlag(zoomLabelKey, on);
 }
 bool SetStickSpeed(float v) {
   return StoreFloat(stickSpeedKey, v, kMinScale, kMaxScale);
@@ -128,8 +150,7 @@ bool SetRenderScalePercent(int percent) {
   return true;
 }
 void SetReducedShake(bool on) {
-  if (!HasStore()) return;
-  Prefs::SetInt(reducedShakeKey, on ? 1 : 0);
+  StoreFlag(reducedShakeKey, on);
   Apply();
 }
 bool SetFpsCap(int fps) {

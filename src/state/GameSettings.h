@@ -28,6 +28,14 @@ inline constexpr const char* reducedShakeKey = "settings.reducedShake";
 // Render scale in percent of the display's pixels: 50, 75 or 100 (default 100); where the
 // platform offers it (Runtime::renderScaleApplies), a lighter frame on a phone's dense screen.
 inline constexpr const char* renderScaleKey = "settings.renderScale";
+// Hunting aids the written game leaves open; 0 is the written game.
+// A cue at the edge of the view towards the nearest animal after a few seconds with none in view.
+inline constexpr const char* edgeCueKey = "settings.edgeCue";
+// The scope's look speed: 1 scales the drag to the zoom, so a drag moves the picture the same
+// distance at every zoom; 0 the written rate (the further the zoom, the slower).
+inline constexpr const char* scopeLookKey = "settings.scopeLookScaled";
+// The zoom's label on the HUD: 1 the magnification ("4x"), 0 the lever's written value.
+inline constexpr const char* zoomLabelKey = "settings.zoomMagnification";
 
 inline constexpr float kReducedShakeScale = 0.2f;
 
@@ -44,6 +52,9 @@ Crosshair OnTargetCrosshair();
 int TextSizePercent();
 int RenderScalePercent();
 bool ReducedShake();
+bool EdgeCue();
+bool ScopeLookScaled();
+bool ZoomAsMagnification();
 // Frames per second of the cap: 30, 60 (default), 120 or 0 for unlimited (the engine's key).
 int FpsCap();
 
@@ -56,6 +67,9 @@ bool SetCrosshair(int choice);
 bool SetTextSizePercent(int percent);
 bool SetRenderScalePercent(int percent);
 void SetReducedShake(bool on);
+void SetEdgeCue(bool on);
+void SetScopeLookScaled(bool on);
+void SetZoomAsMagnification(bool on);
 bool SetFpsCap(int fps);
 
 // Hands the text size, the shake and the render scale to the running engine

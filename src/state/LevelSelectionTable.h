@@ -1,23 +1,31 @@
 #pragma once
+#include <array>
 #include <string>
 
+#include "state/MissionTableRows.h"
+
 // The mission table: parallel class-wide arrays, row = levelNo - 1. The level selection
-// screen's class derives from this, so the arrays read as LevelSelection::normalKill[r].
+// screen's class derives from this, so the arrays read as LevelSelection::normalKill[r]. The
+// rows come from the table of missions in tools/content/missions.py (MissionTableRows.h is
+// written from it); every array holds exactly one value per mission, which the definitions
+// check at compile time.
 class LevelSelectionTable {
  public:
-  static constexpr int kMissionCount = 25;
+  static constexpr int kMissionCount = MissionTableRows::kCount;
+  template <class T>
+  using Column = std::array<T, kMissionCount>;
 
-  static const std::string missionObjectives[kMissionCount];
-  // Completion time; 0 and 0 mean none. The 26th entry is never used.
-  static const int minutesToKill[kMissionCount + 1];
-  static const int secondsToKill[kMissionCount + 1];
-  static const int normalKill[kMissionCount];
-  static const int headshotKill[kMissionCount];
-  static const int headshotRowKill[kMissionCount];
-  static const int jumpKill[kMissionCount];
-  static const int timeMinutes[kMissionCount];
-  static const int timeSeconds[kMissionCount];  // may be 60 or more
-  static const int missionPrice[kMissionCount];
+  static const Column<std::string> missionObjectives;
+  // Completion time; 0 and 0 mean none. The last entry, one past the missions, is never used.
+  static const std::array<int, kMissionCount + 1> minutesToKill;
+  static const std::array<int, kMissionCount + 1> secondsToKill;
+  static const Column<int> normalKill;
+  static const Column<int> headshotKill;
+  static const Column<int> headshotRowKill;
+  static const Column<int> jumpKill;
+  static const Column<int> timeMinutes;
+  static const Column<int> timeSeconds;  // may be 60 or more
+  static const Column<int> missionPrice;
 
   // The rules of a row, kept here only: the hunt controller runs these very functions.
   // Kills required, as the kill counter shows it: the first positive kill column.
@@ -27,6 +35,9 @@ class LevelSelectionTable {
   // True when the completion-time rule fails with `secondsLeft` on the clock at the last kill
   // (a row without a completion time never fails it).
   static bool MissesCompletionTime(int row, int secondsLeft);
+  // The seconds from the start within which every kill must be made, when the completion time
+  // is tighter than the time limit; 0 when it cannot fail a hunt (none set, or not tighter).
+  static int BindingCompletionSeconds(int row);
   // The rifle a mission must be won with (its objective names it), or empty when any will do.
   static std::string RequiredRifle(int row);
 };

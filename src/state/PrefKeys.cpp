@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/io/Store.h"
+#include "state/LevelSelectionTable.h"
 #include "state/Saturating.h"
 
 namespace PrefKeys {
@@ -37,7 +38,7 @@ void WriteMissionWon(int playedMission, int newCashTotal) {
   Prefs::SetInt(rateUsValue, SaturatingAdd(Prefs::GetInt(rateUsValue, 0), 1));
   Prefs::SetInt(totalcash, newCashTotal);
   // The guard reads the key without a default: absent counts as 0.
-  if (Prefs::GetInt(unlockedlevels) <= 24) {
+  if (Prefs::GetInt(unlockedlevels) < LevelSelectionTable::kMissionCount) {
     const int u = Prefs::GetInt(unlockedlevels, unlockedlevelsDefault);
     if (playedMission + 1 > u) {
       Prefs::SetInt(unlockedlevels, SaturatingAdd(u, 1));

@@ -48,7 +48,7 @@ float SoundVolume();
 float MusicVolume();
 
 // What a won mission writes, in this order: "rateUsValue" + 1; "totalcash" = newCashTotal;
-// then, unless more than 24 missions are unlocked, "unlockedlevels" and "nextlevel" by the
+// then, unless every mission is unlocked already, "unlockedlevels" and "nextlevel" by the
 // unlocking rule; then a save. The save also happens when nothing is unlocked any more, so
 // the cash just won is on disk at once.
 void WriteMissionWon(int playedMission, int newCashTotal);

@@ -35,6 +35,9 @@ const bool registered = engine::Register<ControlsSettingsPanel>(
       t.Op("SetStickSpeed", &ControlsSettingsPanel::SetStickSpeed);
       t.Op("ToggleInvert", &ControlsSettingsPanel::ToggleInvert);
       t.Op("ToggleShake", &ControlsSettingsPanel::ToggleShake);
+      t.Op("ToggleEdgeCue", &ControlsSettingsPanel::ToggleEdgeCue);
+      t.Op("ToggleScopeLook", &ControlsSettingsPanel::ToggleScopeLook);
+      t.Op("ToggleZoomLabel", &ControlsSettingsPanel::ToggleZoomLabel);
       t.Op("CycleCrosshair", &ControlsSettingsPanel::CycleCrosshair);
       t.Op("CycleTextSize", &ControlsSettingsPanel::CycleTextSize);
       t.Op("CycleRenderScale", &ControlsSettingsPanel::CycleRenderScale);
@@ -44,8 +47,8 @@ const bool registered = engine::Register<ControlsSettingsPanel>(
 using engine::GameObject;
 using engine::Vec2;
 
-constexpr float kPanelW = 860, kPanelH = 696;
-constexpr float kRow = 46, kHeader = 30;
+constexpr float kPanelW = 860, kPanelH = 690;
+constexpr float kRow = 40, kHeader = 26;
 constexpr float kLabelX = 40, kControlX = 450;
 // A row's words sit in a box shorter than the row and short of the next control: larger text
 // sizes grow only into that box, so rows keep a clear gap and a label never meets its button.
@@ -174,7 +177,11 @@ void ControlsSettingsPanel::Build() {
 
   GameObject* panel = scene.CreateObject("Panel", &canvasObject->transform());
   auto* prt = panel->AddComponent<engine::RectTransform>();
-  prt->sizeDelta = {kPanelW, kPanelH};
+  // One row more where the platform offers a render scale (the browser).
+  const bool renderScaleRow =
+      engine::Runtime::HasCurrent() && engine::Runtime::Current().renderScaleApplies;
+  const float panelH = kPanelH + (renderScaleRow ? kRow : 0);
+  prt->sizeDelta = {kPanelW, panelH};
   auto* pimg = panel->AddComponent<engine::Image>();
   pimg->sprite = engine::UiTexture("Images/UI/Panel");
   pimg->imageType = engine::ImageType::Sliced;
@@ -210,7 +217,7 @@ void ControlsSettingsPanel::Build() {
     auto* hrt = handle->AddComponent<engine::RectTransform>();
     hrt->anchorMin = {0, 0.5f};
     hrt->anchorMax = {0, 0.5f};
-    hrt->sizeDelta = {40, 40};
+    hrt->sizeDelta = {36, 36};
     auto* himg = handle->AddComponent<engine::Image>();
     himg->sprite = engine::UiTexture("Images/UI/SliderHandle");
     himg->preserveAspect = true;
@@ -226,7 +233,7 @@ void ControlsSettingsPanel::Build() {
   auto toggle = [&](const std::string& name, const std::string& text, const std::string& op,
                     engine::Ref<engine::Text>& value) {
     rowLabel(name, text);
-    GameObject& b = Pushbutton(*panel, name, "", kControlX, y + 2, 150, kRow - 6, Bind(self, op));
+    GameObject& b = Pushbutton(*panel, name, "", kControlX, y + 2, 190, kRow - 6, Bind(self, op));
     value = b.transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     y += kRow;
   };
@@ -261,12 +268,16 @@ void ControlsSettingsPanel::Build() {
   toggle("Shake", "Reduced camera shake", "ToggleShake", shakeText_);
   header("DisplayHeader", "DISPLAY");
   cycler("FrameRate", "Frame rate", "CycleFpsCap", fpsText_);
-  if (engine::Runtime::HasCurrent() && engine::Runtime::Current().renderScaleApplies)
+  if (renderScaleRow)
     cycler("RenderScale", "Render scale", "CycleRenderScale", renderScaleText_);
+  header("AidsHeader", "HUNTING AIDS");
+  toggle("EdgeCue", "Cue to the nearest animal", "ToggleEdgeCue", edgeCueText_);
+  toggle("ScopeLook", "Scope look speed", "ToggleScopeLook", scopeLookText_);
+  toggle("ZoomLabel", "Zoom shown as", "ToggleZoomLabel", zoomLabelText_);
 
-  Pushbutton(*panel, "DefaultsButton", "DEFAULTS", 70, kPanelH - 88, 240, 64,
+  Pushbutton(*panel, "DefaultsButton", "DEFAULTS", 70, panelH - 74, 240, 56,
              Bind(self, "Defaults"));
-  Pushbutton(*panel, "CloseButton", "CLOSE", kPanelW - 310, kPanelH - 88, 240, 64,
+  Pushbutton(*panel, "CloseButton", "CLOSE", kPanelW - 310, panelH - 74, 240, 56,
              Bind(self, "Close"));
 
   canvasObject->SetActive(false);
@@ -291,6 +302,9 @@ void ControlsSettingsPanel::Refresh() {
                           : std::to_string(static_cast<int>(std::lround(smooth * 100))) + " %");
   put(invertText_, GameSettings::InvertLook() ? "ON" : "OFF");
   put(shakeText_, GameSettings::ReducedShake() ? "ON" : "OFF");
+  put(edgeCueText_, GameSettings::EdgeCue() ? "ON" : "OFF");
+  put(scopeLookText_, GameSettings::ScopeLookScaled() ? "Scaled to zoom" : "As written");
+  put(zoomLabelText_, GameSettings::ZoomAsMagnification() ? "4x" : "Lever value");
   put(crosshairText_, GameSettings::CrosshairName(GameSettings::OnTargetCrosshair()));
   put(textSizeText_, std::to_string(GameSettings::TextSizePercent()) + " %");
   const int fps = GameSettings::FpsCap();
@@ -323,7 +337,8 @@ void ControlsSettingsPanel::Defaults() {
   for (const char* key :
        {GameSettings::lookSensitivityKey, GameSettings::lookSmoothingKey,
         GameSettings::invertLookKey, GameSettings::stickSpeedKey, GameSettings::crosshairKey,
-        GameSettings::textSizeKey, GameSettings::reducedShakeKey, GameSettings::renderScaleKey})
+        GameSettings::textSizeKey, GameSettings::reducedShakeKey, GameSettings::renderScaleKey,
+        GameSettings::edgeCueKey, GameSettings::scopeLookKey, GameSettings::zoomLabelKey})
     engine::Prefs::DeleteKey(key);
   GameSettings::SetFpsCap(60);
   GameSettings::Apply();
@@ -344,13 +359,24 @@ void ControlsSettingsPanel::SetStickSpeed(float v) {
   GameSettings::SetStickSpeed(std::abs(v - 0.5f) < 0.02f ? 1.0f : MultiplierOf(v));
   Refresh();
 }
-void ControlsSettingsPanel::ToggleInvert() {
-  GameSettings::SetInvertLook(!GameSettings::InvertLook());
+void ControlsSettingsPanel::Flip(bool (*on)(), void (*set)(bool)) {
+  set(!on());
   Refresh();
 }
+void ControlsSettingsPanel::ToggleInvert() {
+  Flip(GameSettings::InvertLook, GameSettings::SetInvertLook);
+}
 void ControlsSettingsPanel::ToggleShake() {
-  GameSettings::SetReducedShake(!GameSettings::ReducedShake());
-  Refresh();
+  Flip(GameSettings::ReducedShake, GameSettings::SetReducedShake);
+}
+void ControlsSettingsPanel::ToggleEdgeCue() {
+  Flip(GameSettings::EdgeCue, GameSettings::SetEdgeCue);
+}
+void ControlsSettingsPanel::ToggleScopeLook() {
+  Flip(GameSettings::ScopeLookScaled, GameSettings::SetScopeLookScaled);
+}
+void ControlsSettingsPanel::ToggleZoomLabel() {
+  Flip(GameSettings::ZoomAsMagnification, GameSettings::SetZoomAsMagnification);
 }
 
 namespace {

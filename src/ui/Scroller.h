@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "state/MissionTableRows.h"
 
 namespace engine {
 class Camera;
@@ -18,10 +19,11 @@ class Scroller : public engine::Component {
   engine::Vec3 screenPoint{0};
   engine::Vec3 offset{0};
 
-  static constexpr float kMinX = 25.5f;
-  static constexpr float kMaxX = 29.4f;
+  // The level strip's ends and button step, which the table of missions sets by their count.
+  static constexpr float kMinX = MissionTableRows::kStripMinX;
+  static constexpr float kMaxX = MissionTableRows::kStripMaxX;
   static constexpr float kTapSlop = 12;        // pixels a press may wander and still be a tap
-  static constexpr float kWheelStep = 0.195f;  // world units per wheel notch: one level button
+  static constexpr float kWheelStep = MissionTableRows::kStripStep;  // a wheel notch: one button
 
   // The pointer went down on the strip: take the anchor.
   void OnMouseDown();

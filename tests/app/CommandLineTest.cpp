@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <filesystem>
-#include <map>
-#include <regex>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "support/Harness.h"
@@ -38,7 +37,8 @@ Result RunGame(const std::string& args) {
 TEST(CommandLineTest, ASceneThatDoesNotLoadIsOneLineAndAFailingExit) {
   support::TempDir data;
   support::TempDir assets;
-  const Result r = RunGame("--headless --scene NoSuchScene --frames 5 --data-dir '" + data.path().string() + "'");
+  const Result r = RunGame("--headless --scene NoSuchScene --frames 5 --data-dir '" +
+                           data.path().string() + "'");
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.output.find("NoSuchScene"), std::string::npos) << r.output;
 }
@@ -71,14 +71,39 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
       std::regex(R"(tallgrass \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)")))
       << v.output;
   // Each refused with one short line and exit code 2; none is echoed at length.
-  for (const char* bad : {"--frames -3", "--frames many", "--no-such-flag", "--seconds 0",
-                          "--seconds nan", "--seconds inf", "--seconds -inf", "--seconds -1",
-                          "--seconds 1e300", "--frames 0", "--frames 1e3", "--frames 2.5",
-                          "--frames 99999999999999999999", "--frames 9223372036854775807",
-                          "--width 1e300", "--seed -1", "--level 0x10", "--level 010",
-                          "--level ' 5'", "--level +5", "--seed ''", "--seed 0x1F", "--fps-cap ''",
-                          "--width 0x400", "--headless=yes", "--headless=true", "--show-fps=1",
-                          "--campaign", "--campaign --level 2", "--ads yes", "--seed 4294967296"}) {
+  for (const char* bad : {"--frames -3",
+                          "--frames many",
+                          "--no-such-flag",
+                          "--seconds 0",
+                          "--seconds nan",
+                          "--seconds inf",
+                          "--seconds -inf",
+                          "--seconds -1",
+                          "--seconds 1e300",
+                          "--frames 0",
+                          "--frames 1e3",
+                          "--frames 2.5",
+                          "--frames 99999999999999999999",
+                          "--frames 9223372036854775807",
+                          "--width 1e300",
+                          "--seed -1",
+                          "--level 0x10",
+                          "--level 010",
+                          "--level ' 5'",
+                          "--level +5",
+                          "--seed ''",
+                          "--seed 0x1F",
+                          "--fps-cap ''",
+                          "--width 0x400",
+                          "--headless=yes",
+                          "--headless=true",
+                          "--show-fps=1",
+                          "--campaign",
+                          "--campaign --level 2",
+                          "--ads yes",
+                          "--seed 4294967296",
+                          "--skill Expert --autoplay",
+                          "--skill novice"}) {
     const Result r = RunGame(std::string("--headless ") + bad);
     EXPECT_EQ(r.code, 2) << bad;
     EXPECT_EQ(r.output.rfind("tallgrass:", 0), 0u) << bad << ": " << r.output;
@@ -89,8 +114,9 @@ TEST(CommandLineTest, FlagsHelpVersionAndBadValues) {
   }
   // Plain decimals and the documented words are taken as they read.
   support::TempDir data;
-  const Result good = RunGame("--headless --level 10 --seed 4000000000 --fps-cap 0 --ads off --frames 1 --data-dir '" +
-                              data.path().string() + "'");
+  const Result good = RunGame(
+      "--headless --level 10 --seed 4000000000 --fps-cap 0 --ads off --frames 1 --data-dir '" +
+      data.path().string() + "'");
   EXPECT_EQ(good.code, 0) << good.output;
   EXPECT_NE(good.output.find("SmoothMouseLook mission 10"), std::string::npos) << good.output;
 }
@@ -116,7 +142,8 @@ std::map<std::string, std::string> StoredValues(const std::filesystem::path& fil
 
 TEST(CommandLineTest, TheAutomaticPlayerWinsTheFirstMissionFromAFreshSave) {
   support::TempDir data;
-  const Result r = RunGame("--headless --level 1 --autoplay --data-dir '" + data.path().string() + "'");
+  const Result r =
+      RunGame("--headless --level 1 --autoplay --data-dir '" + data.path().string() + "'");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("Level1: won (Kill 1 Deer) in "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find(", kills 1/1, headshots "), std::string::npos) << r.output;
@@ -146,14 +173,15 @@ void MakeStore(const std::filesystem::path& dir, const std::string& rows) {
 // A win at the top of the int range keeps the top (no negative total, no undefined
 // behaviour); a stored total beyond it is kept as it is.
 TEST(CommandLineTest, CashAtTheEndOfTheRangeNeverWraps) {
-  const std::pair<const char*, const char*> cases[] = {{"2147483647", "2147483647"},
-                                                       {"2147483600", "2147483647"},
-                                                       {"10000000000", "10000000000"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"2147483647", "2147483647"}, {"2147483600", "2147483647"}, {"10000000000", "10000000000"}};
   for (const auto& [before, after] : cases) {
     support::TempDir data;
-    MakeStore(data.path(), std::string("('totalcash', ") + before + "), ('rateUsValue', 2147483647), "
-                           "('totalkills', 2147483647), ('TotalKills', 10000000000)");
-    const Result r = RunGame("--headless --level 1 --autoplay --data-dir '" + data.path().string() + "'");
+    MakeStore(data.path(), std::string("('totalcash', ") + before +
+                               "), ('rateUsValue', 2147483647), "
+                               "('totalkills', 2147483647), ('TotalKills', 10000000000)");
+    const Result r =
+        RunGame("--headless --level 1 --autoplay --data-dir '" + data.path().string() + "'");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("Level1: won"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(", cash 2147483647"), std::string::npos) << r.output;
@@ -170,7 +198,8 @@ TEST(CommandLineTest, ASaveThatFailsIsShownOnceAndTheRunExitsNonZero) {
   support::TempDir data;
   const auto blocker = data.path() / "blocker";
   std::ofstream(blocker) << "a file where the data folder's parent should be";
-  const Result r = RunGame("--headless --level 1 --autoplay --data-dir '" + (blocker / "data").string() + "'");
+  const Result r =
+      RunGame("--headless --level 1 --autoplay --data-dir '" + (blocker / "data").string() + "'");
   EXPECT_EQ(r.code, 3) << r.output;
   // The win is not on disk, so it is not reported as one.
   EXPECT_NE(r.output.find("Level1: not saved (Kill 1 Deer)"), std::string::npos) << r.output;
@@ -181,7 +210,8 @@ TEST(CommandLineTest, ASaveThatFailsIsShownOnceAndTheRunExitsNonZero) {
     ++notices;
   EXPECT_EQ(notices, 1u) << r.output;
   // Nothing to save: nothing fails.
-  EXPECT_EQ(RunGame("--headless --frames 3 --data-dir '" + (blocker / "data").string() + "'").code, 0);
+  EXPECT_EQ(RunGame("--headless --frames 3 --data-dir '" + (blocker / "data").string() + "'").code,
+            0);
 }
 
 }  // namespace

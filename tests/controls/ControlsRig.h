@@ -77,12 +77,15 @@ struct Rig {
       p->AddComponent<engine::FpsPlayer>();
       p->AddComponent<InputControl>();
       engine::SceneLoader::LoadJson(doc, "controls", s);
-      engine::GameObject* view = s.FindPath("LookView");
-      engine::GameObject* cam = s.CreateObject("MainCamera", &view->transform());
+      engine::GameObject& view = support::Require(s.FindPath("LookView"), "no LookView");
+      engine::GameObject* cam = s.CreateObject("MainCamera", &view.transform());
       cam->tag = "MainCamera";
       cam->AddComponent<engine::Camera>();
-      view->GetComponent<TouchScriptNavy>()->player = p->GetComponent<engine::FpsPlayer>();
-      if (rows) view->GetComponent<SmoothMouseLook>()->constraint = *rows;
+      support::Require(view.GetComponent<TouchScriptNavy>(), "LookView has no TouchScriptNavy")
+          .player = p->GetComponent<engine::FpsPlayer>();
+      if (rows)
+        support::Require(view.GetComponent<SmoothMouseLook>(), "LookView has no SmoothMouseLook")
+            .constraint = *rows;
     });
     h.Step();
   }

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <functional>
 
+#include "controls/ControlsRig.h"
 #include "controls/OrvFPSTouchesHandler.h"
 #include "controls/SmoothMouseLook.h"
 #include "controls/TouchScriptNavy.h"
 #include "engine/input/Input.h"
 #include "state/GameConstants.h"
-#include "controls/ControlsRig.h"
+#include "state/LevelSelectionTable.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST(TouchLook, EveryMissionHasALookoutRow) {
   support::Harness h;
   Rig rig(h);
   const std::vector<SmoothMouseLook::Constraint>& rows = rig.look().constraint;
-  ASSERT_EQ(rows.size(), 25u) << "one row per mission";
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(LevelSelectionTable::kMissionCount))
+      << "one row per mission";
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i + 1);
     // The horizon straight ahead is always inside the limits.

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdsUtility.h"
+#include "controls/DemoSlider.h"
+#include "controls/SliderController.h"
+#include "controls/TouchScriptNavy.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ScreenOrientation.h"
@@ -14,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/services/AdService.h"
@@ -21,10 +26,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hunt/Bullet.h"
+#include "hunt/EdgeCue.h"
 #include "hunt/FPS.h"
 #include "hunt/GameOverDialog.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
+#include "state/GameSettings.h"
 #include "state/PrefKeys.h"
 #include "support/Harness.h"
 #include "support/Player.h"
@@ -86,7 +93,10 @@ class HuntFlow : public ::testing::Test {
   }
   engine::RaycastHit HitOn(Enemy& e, const char* part) {
     engine::RaycastHit hit;
-    hit.collider = e.transform().Find(std::string("Model/") + part)->gameObject().GetComponent<engine::BoxCollider>();
+    hit.collider = e.transform()
+                       .Find(std::string("Model/") + part)
+                       ->gameObject()
+                       .GetComponent<engine::BoxCollider>();
     hit.distance = 30;
     return hit;
   }
@@ -117,7 +127,8 @@ class HuntFlow : public ::testing::Test {
   std::vector<std::pair<AdService::RequestKind, int>> AdRequests() {
     std::vector<std::pair<AdService::RequestKind, int>> out;
     for (const auto& r : AdService::Instance().Requests())
-      if (r.kind == AdService::RequestKind::ShowInterstitial || r.kind == AdService::RequestKind::ShowBanner)
+      if (r.kind == AdService::RequestKind::ShowInterstitial ||
+          r.kind == AdService::RequestKind::ShowBanner)
         out.emplace_back(r.kind, r.placement);
     return out;
   }
@@ -129,8 +140,11 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     const char* kills;
     const char* objective;
     const char* reward;
+    const char* timeRule = nullptr;  // the completion time on the card, where it can fail
   };
   for (const Row& r : {Row{1, "0/1", "Kill 1 Deer", "100"}, Row{3, "0/3", "Kill 3 Cheetah", "120"},
+                       Row{11, "0/10", "Kill 10 Buffalos", "200", "Make every kill within 1:30"},
+                       Row{12, "0/12", "Kill 12 Hippos", "210"},  // completion time = limit
                        Row{13, "0/5", "Kill 5 Cheetah with Headshot", "220"},
                        Row{18, "0/4", "Kill 4 Deer while Jumping", "270"},
                        Row{25, "0/8", "Kill 8 Deer with Headshots in a Row", "340"}}) {
@@ -140,8 +154,14 @@ TEST_F(HuntFlow, SetUpFollowsTheMissionRow) {
     EXPECT_EQ(Text("Hunt/HUD/TopRight/KillPanel/Kills"), r.kills) << r.level;
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Objective"), r.objective);
     EXPECT_EQ(Text("Hunt/Dialogs/ObjectiveDialog/Panel/Reward"), r.reward);
+    const std::string rule = "Hunt/Dialogs/ObjectiveDialog/Panel/TimeRule";
+    EXPECT_EQ(h.Object(rule).activeInHierarchy(), r.timeRule != nullptr) << r.level;
+    if (r.timeRule) {
+      EXPECT_EQ(Text(rule), r.timeRule);
+    }
     EXPECT_EQ(Text(kDialog + "CompleteStuff/Objective"), r.objective);
-    EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled && GameConstants::isShowingObjective);
+    EXPECT_TRUE(GameConstants::isGamePaused && !GameConstants::isFireEnabled &&
+                GameConstants::isShowingObjective);
     EXPECT_FALSE(h.Object("Hunt/HUD/PauseButton").activeSelf());
     // The clock shows nothing until play begins: no other mission's limit behind the objective.
     EXPECT_FALSE(h.Object("Hunt/HUD/TopLeft/TimeBarBG/Time").activeInHierarchy());
@@ -191,7 +211,8 @@ TEST_F(HuntFlow, BeginStartsPlayOnceAndTheClockCountsOnlyActivePlay) {
   h.StepSeconds(3);  // on the objective screen: not counted
   EXPECT_FALSE(fps().gameTimer->isStarted && !fps().gameTimer->isPaused);
   Begin();
-  fps().BeginButton_OnClick(nullptr);  // a second press does nothing (the clock is not resumed twice)
+  fps().BeginButton_OnClick(
+      nullptr);  // a second press does nothing (the clock is not resumed twice)
   EXPECT_FALSE(GameConstants::isGamePaused);
   EXPECT_TRUE(GameConstants::isFireEnabled);
   EXPECT_TRUE(h.Object("Hunt/HUD/WeaponControls").activeSelf());
@@ -238,7 +259,8 @@ TEST_F(HuntFlow, TheRifleShootsOnlyInActivePlay) {
   p.Press("Hunt/HUD/WeaponControls/FireButton");
   h.Step(2);
   EXPECT_EQ(weapon.bulletsLeft, full - 1);
-  EXPECT_EQ(Text("Hunt/HUD/WeaponControls/Magazine"), std::to_string(full - 1) + "/" + std::to_string(full));
+  EXPECT_EQ(Text("Hunt/HUD/WeaponControls/Magazine"),
+            std::to_string(full - 1) + "/" + std::to_string(full));
   // Paused, the held button fires no more.
   GameConstants::isGamePaused = true;
   h.StepSeconds(2);
@@ -272,7 +294,8 @@ TEST_F(HuntFlow, PauseIsIgnoredOnTheObjectiveScreenAndEveryOtherPauseAsksForAnAd
   }
   EXPECT_EQ(engine::Prefs::GetInt(PrefKeys::AdCountPause), 4);
   using K = AdService::RequestKind;
-  EXPECT_EQ(AdRequests(), (std::vector<std::pair<K, int>>{{K::ShowInterstitial, 3}, {K::ShowInterstitial, 3}}));
+  EXPECT_EQ(AdRequests(),
+            (std::vector<std::pair<K, int>>{{K::ShowInterstitial, 3}, {K::ShowInterstitial, 3}}));
 }
 
 TEST_F(HuntFlow, KillsCountByObjectiveKind) {
@@ -314,7 +337,9 @@ TEST_F(HuntFlow, KillsCountByObjectiveKind) {
   EXPECT_EQ(fps().jumpKill, 3);
 }
 
-TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKill) {
+// A body hit is two damage steps, a head hit four: the same rifle that leaves an animal standing
+// at 0 with a body hit kills it with a head hit.
+TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKillAndTheHeadTakesTwoStepsMore) {
   Start(1);
   Begin();
   Enemy& a = Animal();
@@ -323,6 +348,10 @@ TEST_F(HuntFlow, AHitThatLeavesHealthAtZeroDoesNotKill) {
   EXPECT_FALSE(a.isHit);
   EXPECT_EQ(a.GetHealth(), 0);
   EXPECT_EQ(fps().normalKills, 1);
+  Enemy& b = Animal("Deer2", {4, 0, 30});
+  fps().HitDeer(HitOn(b, "DeerHeadCollider"));  // four steps: 6 -> -6
+  EXPECT_EQ(b.GetHealth(), -6);
+  EXPECT_EQ(fps().normalKills, 0) << "the head hit is the mission's kill";
 }
 
 TEST_F(HuntFlow, ABodyKillBreaksTheHeadshotRowAndTheMissionFailsTwoSecondsLater) {
@@ -744,6 +773,58 @@ TEST_F(HuntFlow, ANewHuntStartsOutOfSlowMotion) {
   EXPECT_FALSE(GameConstants::isSlowMotionBullet);
   EXPECT_FALSE(GameConstants::wasHeadShot);
   EXPECT_TRUE(GameConstants::isShowingObjective);
+}
+
+// The hunting aids are off as the game is written: no cue, the written scope rate, the lever's
+// value as the zoom's label. Each, turned on, does what it promises.
+TEST_F(HuntFlow, HuntingAidsAreOffAsWrittenAndHelpWhenOn) {
+  Start(1);
+  Begin();
+  EdgeCue& cue = h.Get<EdgeCue>("Hunt/HUD/EdgeCue");
+  Animal("Behind", {-30, 0, -20});  // behind the hunter, to the left
+  h.StepSeconds(EdgeCue::kAfterSeconds + 1);
+  EXPECT_FALSE(cue.showing()) << "off: the written game";
+  GameSettings::SetEdgeCue(true);
+  h.StepSeconds(EdgeCue::kAfterSeconds - 0.5);
+  EXPECT_FALSE(cue.showing()) << "only after a few seconds with nothing in view";
+  h.StepSeconds(1);
+  ASSERT_TRUE(cue.showing());
+  EXPECT_LT(cue.direction().x, -0.5f) << "towards the animal: turn left";
+  const auto& drawn = engine::Draw2D::Commands();
+  EXPECT_GE(std::count_if(drawn.begin(), drawn.end(), [](const auto& c) { return c.order == 60; }),
+            4)
+      << "a chevron of two arms, outlined";
+  Animal("Ahead", {0, 0, 30});
+  h.Step(20);
+  EXPECT_FALSE(cue.showing()) << "an animal in view: no cue";
+
+  // The scope fully zoomed, as written: a drag turns the picture slower than unzoomed.
+  engine::Camera& cam = *engine::Camera::main();
+  TouchScriptNavy& look = *cam.gameObject().GetComponent<TouchScriptNavy>();
+  const float wideFov = cam.fieldOfView, wideDivisor = look.CurrentDivisor();
+  DemoSlider& label = *h.scene().FindObjectsOfType<DemoSlider>().front();
+  h.Get<SliderController>("Hunt/HUD/ZoomSlider").MoveHandle(10000);
+  h.StepSeconds(1.5);
+  ASSERT_NEAR(cam.fieldOfView, 20, 0.3) << "the lever's top";
+  EXPECT_EQ(look.CurrentDivisor(), look.ZoomedTouchDrag);
+  EXPECT_EQ(label.sliderValueLabel->text, "1");
+  // Scaled: a drag moves the picture as far as it did unzoomed (pixels on screen per pixel of
+  // drag go with 1 / tan of half the field of view).
+  GameSettings::SetScopeLookScaled(true);
+  auto onScreen = [](float fov, float divisor) {
+    return 1 / (std::tan(glm::radians(fov) / 2) * divisor);
+  };
+  EXPECT_NEAR(onScreen(cam.fieldOfView, look.CurrentDivisor()) / onScreen(wideFov, wideDivisor), 1,
+              0.01);
+  GameSettings::SetZoomAsMagnification(true);
+  h.Step();
+  EXPECT_EQ(label.sliderValueLabel->text, "3.3x") << "tan 30 / tan 10";
+  struct {
+    float magnification;
+    const char* text;
+  } labels[] = {{1, "1x"}, {3.96f, "4x"}, {2.04f, "2x"}, {2.56f, "2.6x"}, {12.02f, "12x"}};
+  for (const auto& k : labels)
+    EXPECT_EQ(SliderController::MagnificationLabel(k.magnification), k.text) << k.magnification;
 }
 
 }  // namespace

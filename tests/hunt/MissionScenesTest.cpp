@@ -1,5 +1,5 @@
-// The 25 mission scenes as shipped: each loads quietly and holds what its objective needs, and
-// the late scenes' animals fall with their own death clip.
+// The mission scenes as shipped, one per mission of the table: each loads quietly and holds what
+// its objective needs, and the late scenes' animals fall with their own death clip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,7 +119,8 @@ TEST_P(MissionScene, LoadsQuietlyWithTheObjectivesAnimalsAndHurdles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllMissions, MissionScene, ::testing::Range(1, 26),
+INSTANTIATE_TEST_SUITE_P(AllMissions, MissionScene,
+                         ::testing::Range(1, LevelSelectionTable::kMissionCount + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 // A running deer that is killed falls with "run_death", except in the late-season scenes 21 to

@@ -8,6 +8,7 @@
 #include "engine/services/MoviePlayer.h"
 #include "engine/ui/FocusNavigator.h"
 #include "state/GameSettings.h"
+#include "state/LevelSelectionTable.h"
 #include "support/Harness.h"
 #include "support/Player.h"
 #include "ui/ControlsSettingsPanel.h"
@@ -178,8 +179,9 @@ TEST_F(KeyboardMenus, TheLevelStripScrollsToTheFocusedMission) {
   p.PressKey(Key::Return);
   Settle();
   ASSERT_TRUE(TabTo("Level1"));
-  for (int i = 0; i < 24; ++i) p.PressKey(Key::Right);
-  EXPECT_EQ(Focused(), "Level25") << "every level button is reachable";
+  const int last = LevelSelectionTable::kMissionCount;
+  for (int i = 1; i < last; ++i) p.PressKey(Key::Right);
+  EXPECT_EQ(Focused(), "Level" + std::to_string(last)) << "every level button is reachable";
   const FocusNavigator::Target* t = FocusNavigator::Current()->focused();
   ASSERT_NE(t, nullptr);
   EXPECT_GE(t->rect.x, 0);

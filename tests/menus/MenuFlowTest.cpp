@@ -16,6 +16,7 @@
 #include "hunt/AutoPlayer.h"
 #include "menus/LevelSelection.h"
 #include "menus/MissionLaunch.h"
+#include "state/LevelSelectionTable.h"
 #include "state/PrefKeys.h"
 #include "support/Player.h"
 #include "ui/Button.h"
@@ -76,7 +77,7 @@ TEST(MenuFlowTest, FromTheLoadingSceneToMissionOneAndBackToTheNextMission) {
   ASSERT_EQ(m.Panel(), "level selection");
   EXPECT_TRUE(Open(m, 1));
   EXPECT_TRUE(Highlighted(m, 1));
-  for (int n = 2; n <= 25; ++n) {
+  for (int n = 2; n <= LevelSelectionTable::kMissionCount; ++n) {
     EXPECT_FALSE(Open(m, n)) << n;
     EXPECT_TRUE(m.Get<DialogButton>(Level(n)).isDisabled()) << n;
   }

@@ -46,7 +46,8 @@ class MenuRig {
     return h.Get<T>(path);
   }
   engine::GameObject& Child(const std::string& path, std::size_t i) {
-    return h.Object(path).transform().GetChild(i)->gameObject();
+    engine::Transform* c = h.Object(path).transform().GetChild(i);
+    return support::Require(c, path + " has no child " + std::to_string(i)).gameObject();
   }
 
   support::Harness h;

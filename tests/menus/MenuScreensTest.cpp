@@ -2,8 +2,10 @@
 // what a damaged save does to them, through taps and drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
+#include <string>
 
 #include "MenuRig.h"
 #include "engine/audio/AudioSource.h"
@@ -16,6 +18,7 @@
 #include "menus/LevelSelection.h"
 #include "menus/MainMenuScript.h"
 #include "menus/WeaponSelectionScript.h"
+#include "state/LevelSelectionTable.h"
 #include "state/PrefKeys.h"
 #include "ui/AboutPages.h"
 #include "ui/DialogButton.h"
@@ -184,16 +187,22 @@ TEST(LevelSelectionTest, TheRatePromptComesAtExactlyFive) {
 }
 
 // Where the strip sits and which missions are open and highlighted for what the save holds;
-// damaged values below 1 count as 1, and the stored values are left as they were.
+// damaged values below 1 count as 1, and the stored values are left as they were. The strip's
+// positions are the code's, the buttons' places the menu scene's: each position shows the five
+// missions of the highlighted one (the middle positions, as the game has always placed them, a
+// little off centre).
 TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
   struct Case {
     int unlocked, next;
     float x;
     int highlighted, open;
   };
+  // With every mission open the strip sits at its end (x: the scroller's end, in world units).
+  const int all = LevelSelectionTable::kMissionCount;
+  constexpr float kEnd = 1e9f;
   for (const Case c :
-       {Case{25, 25, -1880, 25, 25}, Case{12, 12, 81, 12, 12}, Case{0, 0, 1893, 1, 1},
-        Case{-3, 1, 1893, 1, 1}, Case{40, 40, -1880, 25, 25}}) {
+       {Case{all, all, kEnd, all, all}, Case{12, 12, 81, 12, 12}, Case{0, 0, 1893, 1, 1},
+        Case{-3, 1, 1893, 1, 1}, Case{all + 15, all + 15, kEnd, all, all}}) {
     SCOPED_TRACE(c.unlocked);
     menus::MenuRig m;
     m.h.store().SetInt(PrefKeys::unlockedlevels, c.unlocked);
@@ -201,11 +210,21 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
     m.Open();
     m.Tap(std::string(kMain) + "PlayButton");
     auto& level = m.Get<LevelSelection>("Menu/LevelSelection");
-    EXPECT_FLOAT_EQ(
-        m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().localPosition().x, c.x);
+    const engine::Transform& strip =
+        m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform();
+    if (c.x == kEnd)
+      EXPECT_NEAR(strip.position().x, Scroller::kMinX, 1e-4f);
+    else
+      EXPECT_FLOAT_EQ(strip.localPosition().x, c.x);
     EXPECT_EQ(level.selectedLevel.get(),
               &m.h.Object(std::string(kStrip) + "Level" + std::to_string(c.highlighted)));
-    for (int n = 1; n <= 25; ++n)
+    const int first = std::min((c.highlighted - 1) / 5 * 5 + 1, all - 4);
+    for (int n = first; n < first + 5; ++n) {
+      const float x = m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(n)).x;
+      EXPECT_GT(x, 60) << n;
+      EXPECT_LT(x, 1220) << n;
+    }
+    for (int n = 1; n <= LevelSelectionTable::kMissionCount; ++n)
       EXPECT_EQ(m.Child(std::string(kStrip) + "Level" + std::to_string(n), 1).activeSelf(),
                 n <= c.open)
           << n;
@@ -216,12 +235,49 @@ TEST(LevelSelectionTest, TheStripAndTheHighlightFollowTheUnlockedMissions) {
     const float y =
         m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(c.highlighted)).y - 110;
     for (int i = 0; i < 5; ++i) {
-      m.p.Drag({1240, y}, {40, y}, 10);
+      m.p.Drag({1100, y}, {40, y}, 10);
       m.h.Step(2);
     }
     EXPECT_NEAR(m.h.Object(std::string(kLevels) + "ScrollArea/Strip").transform().position().x,
-                25.5f, 1e-4f);
-    EXPECT_NEAR(m.p.CenterOf(std::string(kStrip) + "Level23").x, 640, 80);
+                Scroller::kMinX, 1e-4f);
+    const int lastMiddle = all - 2;
+    EXPECT_NEAR(m.p.CenterOf(std::string(kStrip) + "Level" + std::to_string(lastMiddle)).x, 640, 4);
+  }
+}
+
+// Every level button shows its own mission's number and the table's reward, open or locked as
+// the save says; choosing an open one puts the table's objective and reward on the card, a
+// locked one brings the locked-mission dialog.
+TEST(LevelSelectionTest, EveryMissionShowsWhatTheTableSays) {
+  using T = LevelSelectionTable;
+  const int unlocked = T::kMissionCount / 2;
+  menus::MenuRig m;
+  m.h.store().SetInt(PrefKeys::unlockedlevels, unlocked);
+  m.h.store().SetInt(PrefKeys::nextlevel, unlocked);
+  m.Open();
+  m.Tap(std::string(kMain) + "PlayButton");
+  auto& level = m.Get<LevelSelection>("Menu/LevelSelection");
+  ASSERT_EQ(level.starsList.size(), static_cast<std::size_t>(T::kMissionCount));
+  for (int n = 1; n <= T::kMissionCount; ++n) {
+    SCOPED_TRACE(n);
+    const std::string button = std::string(kStrip) + "Level" + std::to_string(n);
+    const std::string reward = std::to_string(T::missionPrice[n - 1]);
+    EXPECT_EQ(m.p.TextOf(button + "/Open/Number"), std::to_string(n));
+    EXPECT_EQ(m.p.TextOf(button + "/Open/Reward"), reward);
+    EXPECT_EQ(m.p.TextOf(button + "/Lock/Number"), std::to_string(n));
+    const bool open = n <= unlocked;
+    EXPECT_EQ(m.Child(button, 1).activeSelf(), open);
+    EXPECT_EQ(m.Child(button, 2).activeSelf(), !open);
+    // Most buttons are off screen here: the button's own click, as a tap on it would send.
+    level.onLevelClickedEventListener(&m.h.Object(button));
+    m.h.Step(1);
+    EXPECT_EQ(m.Shown(std::string(kLevels) + "LockedDialog"), !open);
+    if (open) {
+      EXPECT_EQ(m.p.TextOf(std::string(kLevels) + "Objective"), T::missionObjectives[n - 1]);
+      EXPECT_EQ(m.p.TextOf(std::string(kLevels) + "Reward"), reward);
+    } else {
+      m.Tap(std::string(kLevels) + "LockedDialog/OkButton");
+    }
   }
 }
 

@@ -99,11 +99,13 @@ TEST(PrefKeysTest, AWonMissionWritesCashUnlocksAndSavesInOrder) {
     int wantUnlocked;    // -1: still absent
     int wantNext;        // -1: absent
   };
+  const int last = LevelSelectionTable::kMissionCount;
   const Case cases[] = {
-      {-1, 1, 2, 2},    // fresh installation
-      {5, 3, 5, 5},     // replaying an earlier mission
-      {5, 5, 6, 6},     // the newest mission
-      {25, 25, 25, -1}, // all open: only cash is written
+      {-1, 1, 2, 2},                     // fresh installation
+      {5, 3, 5, 5},                      // replaying an earlier mission
+      {5, 5, 6, 6},                      // the newest mission
+      {last - 1, last - 1, last, last},  // the last mission opens
+      {last, last, last, -1},            // all open: only cash is written
   };
   for (const Case& c : cases) {
     support::Harness h;

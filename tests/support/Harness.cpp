@@ -100,12 +100,7 @@ engine::GameObject* Harness::TryObject(const std::string& path) {
 }
 
 engine::GameObject& Harness::Object(const std::string& path) {
-  engine::GameObject* g = TryObject(path);
-  if (!g) {
-    ADD_FAILURE() << "no object at " << path;
-    throw std::runtime_error("no object at " + path);
-  }
-  return *g;
+  return Require(TryObject(path), "no object at " + path);
 }
 
 }  // namespace support

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/app/Application.h"
@@ -15,6 +16,17 @@
 #include "engine/io/Store.h"
 
 namespace support {
+
+// What a helper found, or a failed test and an exception when it found nothing: the test stops
+// there instead of going on through a null pointer.
+template <class T>
+T& Require(T* found, const std::string& what) {
+  if (!found) {
+    ADD_FAILURE() << what;
+    throw std::runtime_error(what);
+  }
+  return *found;
+}
 
 class TempDir {
  public:
@@ -64,9 +76,7 @@ class Harness {
   engine::GameObject* TryObject(const std::string& path);
   template <class T>
   T& Get(const std::string& path) {
-    T* c = Object(path).GetComponent<T>();
-    if (!c) ADD_FAILURE() << path << " has no such component";
-    return *c;
+    return Require(Object(path).GetComponent<T>(), path + " has no such component");
   }
 
  private:

@@ -19,6 +19,7 @@
 #include "hunt/FPS.h"
 #include "hunt/Timer.h"
 #include "state/GameConstants.h"
+#include "support/Harness.h"
 #include "targets/DeerAnimationScript.h"
 #include "targets/Enemy.h"
 #include "targets/PlayAnim.h"
@@ -125,14 +126,19 @@ inline Enemy* AddAnimal(engine::Scene& s, const AnimalOptions& o = {}) {
   return e;
 }
 
-inline engine::Animation& AnimOf(Enemy& e) {
-  return *e.transform().GetChild(0)->gameObject().GetComponent<engine::Animation>();
-}
 inline engine::GameObject& ModelOf(Enemy& e) {
-  return e.transform().GetChild(0)->gameObject();
+  return support::Require(e.transform().GetChild(0), e.gameObject().name + " has no model")
+      .gameObject();
+}
+inline engine::Animation& AnimOf(Enemy& e) {
+  return support::Require(ModelOf(e).GetComponent<engine::Animation>(),
+                          "the model has no Animation");
 }
 inline engine::MeshRenderer& SkinOf(Enemy& e) {
-  return *ModelOf(e).transform().Find("RedDeer")->gameObject().GetComponent<engine::MeshRenderer>();
+  engine::GameObject& skin =
+      support::Require(ModelOf(e).transform().Find("RedDeer"), "the model has no RedDeer")
+          .gameObject();
+  return support::Require(skin.GetComponent<engine::MeshRenderer>(), "RedDeer has no MeshRenderer");
 }
 
 // The hunt flags of active play.

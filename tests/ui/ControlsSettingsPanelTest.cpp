@@ -57,6 +57,20 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
   f.p.Click(std::string(kPanel) + "Shake");
   EXPECT_TRUE(GameSettings::ReducedShake());
   EXPECT_EQ(f.h.runtime().shakeScale, GameSettings::kReducedShakeScale) << "applied at once";
+  // The hunting aids: each off as written, on with one click.
+  struct Aid {
+    const char* row;
+    bool (*on)();
+    const char *off, *shown;
+  } aids[] = {{"EdgeCue", GameSettings::EdgeCue, "OFF", "ON"},
+              {"ScopeLook", GameSettings::ScopeLookScaled, "As written", "Scaled to zoom"},
+              {"ZoomLabel", GameSettings::ZoomAsMagnification, "Lever value", "4x"}};
+  for (const Aid& a : aids) {
+    EXPECT_EQ(f.Value(std::string(a.row) + "/Label"), a.off) << a.row;
+    f.p.Click(std::string(kPanel) + a.row);
+    EXPECT_TRUE(a.on()) << a.row;
+    EXPECT_EQ(f.Value(std::string(a.row) + "/Label"), a.shown) << a.row;
+  }
   f.p.Click(std::string(kPanel) + "TextSizeNext");
   EXPECT_EQ(GameSettings::TextSizePercent(), 125);
   EXPECT_EQ(f.h.runtime().textScale, 1.25f);
@@ -75,6 +89,7 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
   f.p.Click(std::string(kPanel) + "DefaultsButton");
   EXPECT_FALSE(GameSettings::InvertLook());
   EXPECT_FALSE(GameSettings::ReducedShake());
+  for (const Aid& a : aids) EXPECT_FALSE(a.on()) << a.row;
   EXPECT_EQ(GameSettings::LookSmoothing(), 1);
   EXPECT_EQ(GameSettings::TextSizePercent(), 100);
   EXPECT_EQ(GameSettings::FpsCap(), 60);
@@ -108,8 +123,8 @@ TEST(ControlsSettingsPanel, TheKeyboardReachesEveryControl) {
   Fixture f;
   engine::FocusNavigator& nav = *engine::FocusNavigator::Current();
   const auto targets = nav.Targets();
-  // Three sliders, two toggles, three pairs of arrows, defaults and close.
-  EXPECT_EQ(targets.size(), 3u + 2u + 6u + 2u);
+  // Three sliders, five toggles, three pairs of arrows, defaults and close.
+  EXPECT_EQ(targets.size(), 3u + 5u + 6u + 2u);
   f.p.PressKey(engine::Key::Tab);  // shows the focus on the first control: sensitivity
   ASSERT_NE(nav.focused(), nullptr);
   EXPECT_EQ(nav.focused()->object->name, "Sensitivity");

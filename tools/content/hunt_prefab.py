@@ -103,6 +103,9 @@ hud = obj("HUD", [{"type": "Canvas", "referenceResolution": [1280, 720], "matchW
                  "Lever/Handle": {"components": {"Image": {"sprite": "Images/UI/SliderHandle", "color": "#ffffff", "preserveAspect": True}}}}},
   obj("HeadShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("HEADSHOT!", 64, "#ffcf3f", bold=True, outline=True)], active=False),
   obj("BodyShotBanner", [fixed((0.5,0.5),(520,90),(0,150)), text("BODY SHOT", 56, "#ffffff", bold=True, outline=True)], active=False),
+  # A hunting aid, off unless the player turns it on: a chevron at the edge towards the nearest
+  # animal when none has been in view for a while. It draws itself; no layout of its own.
+  obj("EdgeCue", [{"type": "EdgeCue"}]),
 ])
 
 # ---------------------------------------------------------------- dialogs
@@ -114,7 +117,9 @@ objective = obj("ObjectiveDialog", [stretch()], [
   dim(),
   panel("Panel", (640, 400), [
     obj("Title", [fixed((0.5,1),(600,60),(0,-22),(0.5,1)), text("YOUR MISSION", 40, "#ffd75e", bold=True, outline=True)]),
-    obj("Objective", [fixed((0.5,0.5),(560,110),(0,42)), text("", 34, bold=True)]),
+    obj("Objective", [fixed((0.5,0.5),(560,100),(0,60)), text("", 34, bold=True)]),
+    # Only where a completion time can fail the hunt: a loss by it shows just the objective.
+    obj("TimeRule", [fixed((0.5,0.5),(560,34),(0,4)), text("", 24, "#ffb36b", bold=True)], active=False),
     obj("RewardLabel", [fixed((0.5,0.5),(160,40),(-70,-40)), text("Reward", 26, "#d8d2bd", align="MiddleRight")]),
     obj("CoinIcon", [fixed((0.5,0.5),(40,40),(36,-40)), img("Images/Icons/Coin")]),
     obj("Reward", [fixed((0.5,0.5),(160,40),(142,-40)), text("100", 30, "#ffd75e", bold=True, align="MiddleLeft")]),
@@ -211,6 +216,7 @@ def rifle(name):
          "text_time": P("HUD","TopLeft","TimeBarBG","Time"), "pause_objective_text": P("HUD","PauseObjective"),
          "kill_text": P("HUD","TopRight","KillPanel","Kills"), "beginButton": P("Dialogs","ObjectiveDialog","Panel","BeginButton"),
          "objective_text": P("Dialogs","ObjectiveDialog","Panel","Objective"), "rewardtext": P("Dialogs","ObjectiveDialog","Panel","Reward"),
+         "text_timeRule": P("Dialogs","ObjectiveDialog","Panel","TimeRule"),
          "weaponControls": P("HUD","WeaponControls")}
   weapon = {"type": "Weapon", "magazineSize": s['mag'], "bulletsLeft": s['mag'], "timeBetweenShots": s['tbs'],
             "reloadTime": s['reload'], "range": 3000, "zoomFov": 45, "recoilKick": 3.0,

@@ -3,18 +3,17 @@
 #
 # Units: the menus are laid out in design pixels of a 960 x 640 frame centred on the origin,
 # y up; one world unit is 1000 design pixels (the camera shows 0.64 units of height). The level
-# strip's scroll range and positions are world units fixed by the code, which is why the unit
-# is this small.
+# strip's scroll range and positions are world units that the game's code shares with this
+# scene (missions.strip_geometry writes them for both), which is why the unit is this small.
 import json, os, pathlib, sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from rifles import RIFLES, ZOOM, SPECS
+from rifles import RIFLES, ZOOM, SPECS, PRICE, KILL_POWER
+import missions  # the level buttons: one per mission of its table, with its reward
 
-ROOT = pathlib.Path(__file__).resolve().parents[2] / 'assets' / 'scenes'
+# Written with missions.write: CONTENT_OUT=DIR writes under DIR instead of the repository.
 U = 1000.0            # design pixels per world unit
 UI, BACK, MODELS = 5, 8, 9   # layers: menu controls, backdrop, the store's rifles
 BUTTON_SCALE = 5.0    # buttons' resting scale: the press shrinks it by 0.5
-PRICE = {'Rifle': 1000, 'Dragonov': 700, 'Hawk': 1250, 'MK11': 2200, 'Mini': 4500}
-KILL_POWER = {'Rifle': 13, 'Dragonov': 13, 'Hawk': 10, 'MK11': 10, 'Mini': 10}
 TEX = {  # texture sizes in pixels
   'Images/UI/Button': (256, 96), 'Images/UI/ButtonPressed': (256, 96), 'Images/UI/ButtonRed': (256, 96),
   'Images/UI/Panel': (256, 256), 'Images/UI/Round': (128, 128), 'Images/UI/White': (8, 8),
@@ -136,7 +135,7 @@ def anchor(node, side):
 def write(name, objects):
   # One object per line: the menu scene is large, and the installed game keeps to its budget.
   lines = ",\n".join(json.dumps(o, separators=(",", ":")) for o in objects)
-  (ROOT / f"{name}.json").write_text('{"objects": [\n' + lines + "\n]}\n")
+  missions.write(f"assets/scenes/{name}.json", '{"objects": [\n' + lines + "\n]}\n")
 
 
 # ------------------------------------------------------------------ the savanna behind the menus
@@ -245,10 +244,11 @@ def level_panel(menu):
   header = panel.group("Header")
   header.text("Title", "SELECT MISSION", 56, (0, 266), color=GOLD, order=5)
   counters(header, "Counters", (250, 200))
-  # child 1 / child 0 / child 0: the strip of level buttons. The strip's parent maps the
-  # code's strip positions (1893 ... -1880) onto the scroller's world range (29.4 ... 25.5).
-  lo, hi, x_lo, x_hi = -1880.0, 1893.0, 25.5, 29.4
-  k = (x_hi - x_lo) / (hi - lo)
+  # child 1 / child 0 / child 0: the strip of level buttons, one per mission of the table. The
+  # strip's parent maps the code's strip positions (its first ... last) onto the scroller's world
+  # range (max_x ... min_x).
+  g = missions.strip_geometry(len(missions.TABLE))
+  lo, hi, x_lo, x_hi, k = g["last"], g["first"], g["min_x"], g["max_x"], g["scale"]
   area = Node("ScrollArea", panel.scale, (0, 0), 0.0, (k, k), UI)
   area.o["transform"]["position"] = [x_hi - k * hi, 0.03, 0]
   panel.child(area)
@@ -257,11 +257,10 @@ def level_panel(menu):
   strip.add({"type": "Scroller", "cam": "HUDCamera"})
   area.child(strip)
   levels = strip.group("Levels")
-  # Evenly spaced: mission 3 in the middle at the first position, mission 23 at the last; the
-  # positions between show their five within a few pixels of the middle.
-  step = (x_hi - x_lo) / 20
-  xs = [-x_hi + (i - 2) * step for i in range(25)]
-  for i, x in enumerate(xs):
+  # Evenly spaced: mission 3 in the middle at the first position, each five further on in the
+  # middle at the next, the last five in view at the last.
+  xs = [-x_hi + (i - 2) * g["scene_step"] for i in range(len(missions.TABLE))]
+  for i, (x, mission) in enumerate(zip(xs, missions.TABLE)):
     n = i + 1
     b = Node(f"Level{n}", levels.scale, (0, 0), 0.0, (BUTTON_SCALE, BUTTON_SCALE), UI, tag="Button")
     b.o["transform"]["position"] = [x, 0, 0]
@@ -273,7 +272,7 @@ def level_panel(menu):
     b.sprite("Marker", 'Images/Level/Marker', (176, 176), order=9, active=False)
     opened = b.sprite("Open", 'Images/Level/Open', (150, 150), order=10)
     opened.text("Number", str(n), 64, (0, 4), color='#fffbe8', order=11)
-    opened.text("Reward", f"{100 + 10 * (n - 1)}", 20, (0, -50), color=GOLD, order=11)
+    opened.text("Reward", str(mission.reward), 20, (0, -50), color=GOLD, order=11)
     locked = b.sprite("Lock", 'Images/Level/Locked', (150, 150), order=10, active=False)
     locked.text("Number", str(n), 26, (0, -52), color='#e6e6e6', order=11)
     levels.child(b)
@@ -534,7 +533,7 @@ def dialogs_canvas():
     ui_button("CloseButton", "CLOSE", S, "settingsScript.crossButtonClicked", (180, 70), (195, -140), "Images/UI/ButtonRed")])
   # The page buttons show the labels the publisher gives the pages in config/pages.json (the
   # about dialog reads them again at run time, so an edited file needs no new scene).
-  pages_file = json.loads((ROOT.parent / 'config' / 'pages.json').read_text())
+  pages_file = json.loads((missions.ROOT / 'assets' / 'config' / 'pages.json').read_text())
   names = lambda key: pages_file[key]['label']
   pages = [("FacebookButton", names('facebook'), "facebookButtonClicked"), ("TwitterButton", names('twitter'), "twitterButtonClicked"),
            ("NewsButton", names('news'), "gPlusButtonClicked"), ("YoutubeButton", names('youtube'), "youtubeButtonClicked")]
