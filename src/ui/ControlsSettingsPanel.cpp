@@ -177,11 +177,13 @@ void ControlsSettingsPanel::Build() {
 
   GameObject* panel = scene.CreateObject("Panel", &canvasObject->transform());
   auto* prt = panel->AddComponent<engine::RectTransform>();
-  // One row more where the platform offers a render scale (the browser).
+  // One row more where the platform offers a render scale (the browser) ...
   const bool renderScaleRow =
       engine::Runtime::HasCurrent() && engine::Runtime::Current().renderScaleApplies;
   const float panelH = kPanelH + (renderScaleRow ? kRow : 0);
   prt->sizeDelta = {kPanelW, panelH};
+  // ... drawn a little smaller, so that the panel takes the screen's height it takes without it.
+  prt->scale = engine::Vec2(kPanelH / panelH);
   auto* pimg = panel->AddComponent<engine::Image>();
   pimg->sprite = engine::UiTexture("Images/UI/Panel");
   pimg->imageType = engine::ImageType::Sliced;
