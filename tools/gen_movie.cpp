@@ -438,8 +438,8 @@ void TuneMpeg4(AVCodecContext* c) {
 void TuneVp8(AVCodecContext* c) {
   // Constant quality under a rate cap (libvpx's CRF needs one); good quality at its slowest,
   // single-threaded, so the output is the same on every run.
-  c->bit_rate = 700000;
-  av_opt_set(c->priv_data, "crf", "16", 0);
+  c->bit_rate = 450000;
+  av_opt_set(c->priv_data, "crf", "20", 0);
   av_opt_set(c->priv_data, "deadline", "good", 0);
   av_opt_set_int(c->priv_data, "cpu-used", 1, 0);
 }
