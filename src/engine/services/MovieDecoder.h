@@ -14,6 +14,8 @@ class MovieDecoder {
   static std::unique_ptr<MovieDecoder> Make();
   // The file this platform plays for the movie `file` (the browser's WebM beside the MP4).
   static std::string FileFor(const std::string& file);
+  // Once no movie plays: lets go of what decoding needed (the desktop's FFmpeg libraries).
+  static void Release();
   virtual ~MovieDecoder() = default;
 
   // Opens the file and decodes its first frame; false with `error` set when it cannot.

@@ -134,6 +134,7 @@ void MoviePlayer::Finish(const char* why) {
   ending_ = false;
   decoder_.reset();
   texture_.reset();
+  MovieDecoder::Release();
   if (held_) {
     --held_->suspended;
     held_ = nullptr;

@@ -11,6 +11,7 @@ extern "C" {
 #include <vector>
 
 #include "render/Texture.h"
+#include "services/FfmpegLibraries.h"
 #include "services/MovieDecoder.h"
 
 namespace engine {
@@ -146,5 +147,6 @@ class FfmpegDecoder final : public MovieDecoder {
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Make() { return std::make_unique<FfmpegDecoder>(); }
 std::string MovieDecoder::FileFor(const std::string& file) { return file; }
+void MovieDecoder::Release() { ReleaseFfmpegLibraries(); }
 
 }  // namespace engine

@@ -41,6 +41,7 @@ class VideoElementDecoder final : public MovieDecoder {
 }  // namespace
 
 std::unique_ptr<MovieDecoder> MovieDecoder::Make() { return std::make_unique<VideoElementDecoder>(); }
+void MovieDecoder::Release() {}
 std::string MovieDecoder::FileFor(const std::string& file) {
   return std::filesystem::path(file).replace_extension(".webm").string();
 }
