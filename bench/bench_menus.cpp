@@ -160,12 +160,18 @@ void MenuFrames(benchmark::State& state, Panel panel, bool drawEvery) {
   state.counters["sprites"] = st.sprites;
   state.counters["textQuads"] = st.textQuads;
 }
-void BM_MainMenuFrame(benchmark::State& state) { MenuFrames(state, Panel::Main, true); }
-void BM_MainMenuAtRest(benchmark::State& state) { MenuFrames(state, Panel::Main, false); }
+void BM_MainMenuFrame(benchmark::State& state) {
+  MenuFrames(state, Panel::Main, true);
+}
+void BM_MainMenuAtRest(benchmark::State& state) {
+  MenuFrames(state, Panel::Main, false);
+}
 void BM_LevelSelectionFrame(benchmark::State& state) {
   MenuFrames(state, Panel::LevelSelection, true);
 }
-void BM_StoreFrame(benchmark::State& state) { MenuFrames(state, Panel::Store, true); }
+void BM_StoreFrame(benchmark::State& state) {
+  MenuFrames(state, Panel::Store, true);
+}
 
 BENCHMARK(BM_StartupBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_StartupLoadingScene)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

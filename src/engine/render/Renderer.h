@@ -19,9 +19,9 @@ class RenderSettings;
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
-  int meshesDrawn = 0;   // mesh renderers inside a view
-  int meshesCulled = 0;  // mesh renderers outside every view that could see them
-  int meshesThinned = 0; // thinned out (MeshRenderer::thinBelowPixels) inside a view
+  int meshesDrawn = 0;    // mesh renderers inside a view
+  int meshesCulled = 0;   // mesh renderers outside every view that could see them
+  int meshesThinned = 0;  // thinned out (MeshRenderer::thinBelowPixels) inside a view
   int sprites = 0;
   int particles = 0;
   int textQuads = 0;

@@ -211,8 +211,8 @@ TEST_F(RendererTest, GrassIsThinnedWithDistanceOnlyAndAlwaysTheSameWay) {
       for (int i = 0; i < kRows * kPerRow; ++i) {
         // Tufts of one blade each, a little apart, over a patch at `distance`.
         engine::GameObject* tuft = s.CreateObject("Tuft");
-        tuft->transform().SetPosition({static_cast<float>(i % kPerRow - kPerRow / 2) * 0.15f,
-                                       -0.5f, c.distance + static_cast<float>(i / kPerRow) * 0.15f});
+        tuft->transform().SetPosition({static_cast<float>(i % kPerRow - kPerRow / 2) * 0.15f, -0.5f,
+                                       c.distance + static_cast<float>(i / kPerRow) * 0.15f});
         engine::GameObject* blade = s.CreateObject("Blade");
         blade->transform().SetParent(&tuft->transform(), false);
         blade->transform().SetLocalScale({0.2f, 0.5f, 0.2f});
