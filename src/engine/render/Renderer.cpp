@@ -747,7 +747,13 @@ void Renderer::Present() {
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
+  Show();
+  // Quads of this frame may point at atlas images outgrown during it; the recorder plays them
+  // to the GPU only in Show.
   GlyphAtlas::Get().ReleaseOutgrown();
+}
+
+void Renderer::Show() {
   if (!device_) return;
   if (device_ == &recorder_) {
     if (recorder_.SameAsPrevious()) return;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -18,6 +21,7 @@ using engine::Vec3;
 struct CountingDevice final : engine::GpuDevice {
   int* shown;
   std::vector<bool>* quadMips;
+  std::function<void(engine::Texture*)> onQuads;  // each loose-quad draw's picture, as drawn
   CountingDevice(int* s, std::vector<bool>* m) : shown(s), quadMips(m) {}
   void BeginFrame(int, int) override { quadMips->clear(); }
   void SetViewport(const engine::Rect2&) override {}
@@ -31,9 +35,10 @@ struct CountingDevice final : engine::GpuDevice {
                       const engine::IndexRange*, std::size_t) override {}
   void UploadDynamic(const std::vector<engine::Vertex>&,
                      const std::vector<std::uint32_t>&) override {}
-  void DrawDynamic(engine::Texture*, const engine::DrawState& state, std::size_t,
+  void DrawDynamic(engine::Texture* texture, const engine::DrawState& state, std::size_t,
                    std::size_t) override {
     quadMips->push_back(state.mips);
+    if (onQuads) onQuads(texture);
   }
   void EndFrame() override { ++*shown; }
   bool ReadPixels(int, int, std::vector<std::uint8_t>&) override { return false; }
@@ -66,7 +71,8 @@ class FrameSkipTest : public ::testing::Test {
   support::Harness harness_;
   int shown_ = 0;
   std::vector<bool> quadMips_;
-  engine::Renderer drawing_{std::make_unique<CountingDevice>(&shown_, &quadMips_)};
+  CountingDevice* device_ = new CountingDevice(&shown_, &quadMips_);
+  engine::Renderer drawing_{std::unique_ptr<CountingDevice>(device_)};
 };
 
 TEST_F(FrameSkipTest, OnlyFramesThatShowSomethingNewAreDrawn) {
@@ -137,6 +143,39 @@ TEST_F(FrameSkipTest, PicturesAtAboutTheirSizeAreSampledWithoutMipLevels) {
     ASSERT_EQ(quadMips_.size(), 1u);
     EXPECT_EQ(quadMips_[0], c.mips) << "flat " << c.flat << ", scale " << c.scale;
   }
+}
+
+// Text laid out early in a frame points at the glyph atlas's image of that moment; a later text
+// that grows the atlas must not take that image away before the frame is played to the GPU.
+TEST_F(FrameSkipTest, TextLaidOutBeforeTheAtlasGrewIsDrawnFromALiveImage) {
+  harness_.BuildScene("Text", [&](engine::Scene& s) { AddCamera(s, true); });
+  harness_.Step();
+  const std::weak_ptr<engine::Texture> before = engine::GlyphAtlas::Get().texture();
+  engine::TextStyle small;
+  engine::Draw2D::Text("Hunt", {10, 10, 300, 40}, small);
+  // Many new characters, upright and bold: more than the atlas holds at its first size.
+  std::string many;
+  for (char c = '!'; c <= '~'; ++c) many += c;
+  for (char32_t c = 0xC0; c <= 0xFF; ++c) {  // as UTF-8
+    many += static_cast<char>(0xC0 | (c >> 6));
+    many += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  engine::TextStyle bold;
+  bold.bold = true;
+  engine::Draw2D::Text(many, {0, 100, 1280, 300}, small);
+  engine::Draw2D::Text(many, {0, 400, 1280, 300}, bold);
+  int drawnFromBefore = 0, dead = 0;
+  device_->onQuads = [&](engine::Texture* t) {
+    const std::shared_ptr<engine::Texture> old = before.lock();
+    if (old && t == old.get()) ++drawnFromBefore;
+    if (!old && t && t != engine::GlyphAtlas::Get().texture().get()) ++dead;
+  };
+  Draw();
+  device_->onQuads = nullptr;
+  ASSERT_NE(engine::GlyphAtlas::Get().texture(), before.lock()) << "the atlas did not grow";
+  EXPECT_EQ(dead, 0) << "quads drawn from an image already freed";
+  EXPECT_GT(drawnFromBefore, 0);
+  EXPECT_TRUE(before.expired()) << "the outgrown image is let go once the frame is drawn";
 }
 
 }  // namespace
