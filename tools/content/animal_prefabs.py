@@ -453,7 +453,7 @@ SPECIES = [
             run_cycle=0.62, run_phases=(0.0, 0.08, 0.5, 0.58), run_hip=42, run_knee=70, run_bob=0.14, run_pitch=6, run_extra=None,
             walk_cycle=1.3, walk_hip=20, walk_knee=35, walk_extra=None, leg_splay=0,
             neck_pitch=0, tail_pitch=0, tail_sway=8, look=45, alert=18, graze=75,
-            jump_time=0.9, jump_height=1.3, jump_pitch=22, jump_tuck=55, collapse=0.55, plough=22),
+            jump_time=1.2, jump_height=1.3, jump_pitch=22, jump_tuck=55, collapse=0.55, plough=22),
     Species(file="Cheetah", tail_death=20, root="CheetahDeer", skin="CheetahBody", wounded="cheetahwounded", hit_sound="Sound/CheetahHit",
             parts=cheetah_parts, half_width=0.17, mass=50, speed=0.07, state="RunLoop", camera_pos=(0, 1.6, 3.2),
             run_cycle=0.42, run_phases=(0.0, 0.1, 0.5, 0.6), run_hip=55, run_knee=80, run_bob=0.1, run_pitch=9, run_extra=None,
