@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The renderer's device over OpenGL 3.3 core (through libepoxy). One shader program draws
+// The renderer's device over OpenGL 3.3 core or ES 3.0 (see GlApi.h). One shader program draws
 // everything (meshes, the sky dome, sprites, particles, glyphs; lit or not, fogged or not, by
 // uniforms). Needs a current context when made and for its whole life.
 class GlDevice final : public GpuDevice {
@@ -42,7 +42,7 @@ class GlDevice final : public GpuDevice {
   // Everything a mesh draw needs before the call: the mesh on the GPU, the pipeline, the state,
   // the texture, and the instance attributes from `firstInstance`.
   void Prepare(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance);
-  void Bind(Texture* texture, bool repeat);
+  void Bind(Texture* texture, bool repeat, bool mips);
   void Upload(Mesh& mesh);
   std::unique_ptr<State> s_;
 };
