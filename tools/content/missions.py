@@ -86,7 +86,7 @@ TABLE = [
     M(17, "Kill 15 Deer with Mini Rifle",         "normal", 15, (1, 30), None,    260, "Mini", "meadow",   "Deer",      52,  8,  3, (-30, 30),  4.2, 7,  3, (1.5, 2.5), 0, 1.2, [-70, 70, -12, 30]),
     M(18, "Kill 4 Deer while Jumping",            "jump",    4, (2, 15), None,    270, None,  "farmland", "Deer",      48,  9,  2, (-30, 30),  3.5, 3,  2, (2, 4),   3,  1.0, [-70, 70, -12, 30]),
     M(19, "Kill 8 Deer while Jumping",            "jump",    8, (2, 45), None,    280, None,  "farmland", "Deer",      48,  9,  3, (-30, 30),  3.0, 5,  2, (2, 3),   4,  1.0, [-70, 70, -12, 32]),
-    M(20, "Kill 10 Deer while Jumping",           "jump",   10, (2, 50), None,    290, None,  "farmland", "Deer",      48,  6,  3, (-30, 30),  3.4, 5,  3, (2, 3),   4,  1.0, [-75, 75, -12, 32]),
+    M(20, "Kill 10 Deer while Jumping",           "jump",   10, (2, 50), None,    290, None,  "farmland", "Deer",      50,  9,  3, (-30, 30),  3.0, 5,  3, (2, 3),   4,  1.0, [-75, 75, -12, 32]),
     M(21, "Kill 10 Deer",                         "normal", 10, (2, 25), None,    300, None,  "evening",  "Deer",      58,  8,  3, (-28, 28),  6.5, 4,  3, (2, 3),   0,  1.2, [-70, 70, -15, 25]),
     M(22, "Kill 10 Deer",                         "normal", 10, (2, 30), None,    310, None,  "evening",  "Deer",      62,  8,  3, (-28, 28),  6.0, 5,  3, (2, 3),   0,  1.3, [-75, 75, -15, 25]),
     M(23, "Kill 5 Deer with Headshot",            "head",    5, (3, 30), None,    320, None,  "evening",  "Deer",      66,  8,  3, (-26, 26),  3.2, 4,  2, (2, 4),   0,  1.3, [-75, 75, -15, 28]),
