@@ -453,6 +453,8 @@ def croc_walk_extra(c, length, n):
 
 
 SPECIES = [
+    # The deer's leap lasts 1.2 s: a kill counts only in mid-leap, and a shorter one is over soon
+    # after a person has seen it begin and reacted.
     Species(file="Deer", tail_death=30, root="Deer", skin="RedDeer", wounded="deerwounded", hit_sound="Sound/DeerHit",
             parts=deer_parts, half_width=0.24, mass=90, speed=0.05, state="RunLoop", camera_pos=(0, 2.2, 4.0),
             run_cycle=0.62, run_phases=(0.0, 0.08, 0.5, 0.58), run_hip=42, run_knee=70, run_bob=0.14, run_pitch=6, run_extra=None,
