@@ -294,7 +294,7 @@ void ControlsSettingsPanel::Refresh() {
   put(invertText_, GameSettings::InvertLook() ? "ON" : "OFF");
   put(shakeText_, GameSettings::ReducedShake() ? "ON" : "OFF");
   put(edgeCueText_, GameSettings::EdgeCue() ? "ON" : "OFF");
-  put(scopeLookText_, GameSettings::ScopeLookScaled() ? "Scaled to zoom" : "As written");
+  put(scopeLookText_, GameSettings::ScopeLookScaled() ? "Scaled to zoom" : "Fixed");
   put(zoomLabelText_, GameSettings::ZoomAsMagnification() ? "4x" : "Lever value");
   put(crosshairText_, GameSettings::CrosshairName(GameSettings::OnTargetCrosshair()));
   put(textSizeText_, std::to_string(GameSettings::TextSizePercent()) + " %");

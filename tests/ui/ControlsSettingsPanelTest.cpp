@@ -63,7 +63,7 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
     bool (*on)();
     const char *off, *shown;
   } aids[] = {{"EdgeCue", GameSettings::EdgeCue, "OFF", "ON"},
-              {"ScopeLook", GameSettings::ScopeLookScaled, "As written", "Scaled to zoom"},
+              {"ScopeLook", GameSettings::ScopeLookScaled, "Fixed", "Scaled to zoom"},
               {"ZoomLabel", GameSettings::ZoomAsMagnification, "Lever value", "4x"}};
   for (const Aid& a : aids) {
     EXPECT_EQ(f.Value(std::string(a.row) + "/Label"), a.off) << a.row;
