@@ -1,8 +1,8 @@
 // The mission scenes: how long each takes to load headless, how fast each runs headless with
 // the automatic player playing it to the end, and, in the window under Xvfb, each one's frame in
 // active play with live animals against a bare frame of the same window (an empty scene: a
-// clear and a present). After the table it prints, per place, the busiest mission's ratio and
-// that ratio against Level1's.
+// clear and a present), and the slow-motion bullet's frames against the hunt's. After the table
+// it prints, per place, the busiest mission's ratio and that ratio against Level1's.
 //
 //   build/ci/bench/bench_missions                           # all of it (starts Xvfb if needed)
 //   taskset -c 0 build/ci/bench/bench_missions --benchmark_filter='Load|Autoplay'   # headless, one
@@ -28,6 +28,7 @@
 #include "engine/render/Renderer.h"
 #include "hunt/AutoPlayer.h"
 #include "hunt/FPS.h"
+#include "state/GameConstants.h"
 #include "menus/MissionLaunch.h"
 #include "state/LevelSelectionTable.h"
 #include "support/Xvfb.h"
@@ -150,7 +151,12 @@ void BM_WindowBareFrame(benchmark::State& state) {
   });
   g.app->runtime().scenes().LoadNow("Bare");
   g.Frames(10);
-  for (auto _ : state) g.app->Frame(1.0f / 60);
+  // Drawn every time: an unchanged frame would not be drawn at all.
+  auto* renderer = g.app->runtime().Get<engine::Renderer>();
+  for (auto _ : state) {
+    renderer->RedrawNext();
+    g.app->Frame(1.0f / 60);
+  }
 }
 BENCHMARK(BM_WindowBareFrame)->UseRealTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 
@@ -175,6 +181,48 @@ BENCHMARK(BM_WindowFrame)
     ->UseRealTime()
     ->Iterations(150)
     ->Unit(benchmark::kMillisecond);
+
+double MedianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The slow-motion bullet of a mission's final shot in the window, the automatic player
+// shooting: the median of its frames ("bullet_ms") against the median of the last second of
+// hunting before the shot ("hunt_ms"), both of this run.
+void BM_WindowSlowMotionBullet(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Game g(n, false);
+  if (!g.app) {
+    state.SkipWithError("no window");
+    return;
+  }
+  g.app->runtime().Add(std::make_unique<AutoPlayer>())->quitWhenLeft = false;
+  std::vector<double> hunt, bullet;
+  auto timed = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    g.app->Frame(1.0f / 60);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+        .count();
+  };
+  for (auto _ : state) {
+    for (int i = 0; i < 120 * 60 && !GameConstants::isSlowMotionBullet; ++i) {
+      hunt.push_back(timed());
+      if (hunt.size() > 60) hunt.erase(hunt.begin());
+    }
+    while (GameConstants::isSlowMotionBullet && bullet.size() < 600) bullet.push_back(timed());
+  }
+  if (bullet.empty()) {
+    state.SkipWithError("no slow-motion bullet within two minutes of play");
+    return;
+  }
+  state.counters["hunt_ms"] = MedianOf(hunt);
+  state.counters["bullet_ms"] = MedianOf(bullet);
+  state.counters["bullet_frames"] = static_cast<double>(bullet.size());
+  state.counters["ratio"] = MedianOf(bullet) / MedianOf(hunt);
+}
+BENCHMARK(BM_WindowSlowMotionBullet)->Arg(12)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 class Collect : public benchmark::ConsoleReporter {
  public:

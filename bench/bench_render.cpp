@@ -88,6 +88,12 @@ struct WindowedGame {
     return app->LoadFirstScene();
   }
   const engine::RenderStats& stats() { return app->runtime().Get<engine::Renderer>()->stats(); }
+  // A frame drawn in full even if it shows nothing new (which the window would not draw again):
+  // these figures are the cost of drawing.
+  void DrawnFrame() {
+    app->runtime().Get<engine::Renderer>()->RedrawNext();
+    app->Frame(1.0f / 60);
+  }
 };
 
 void Report(benchmark::State& state, const engine::RenderStats& st) {
@@ -104,7 +110,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 10; ++i) g.app->Frame(1.0f / 60);
-  for (auto _ : state) g.app->Frame(1.0f / 60);
+  for (auto _ : state) g.DrawnFrame();
   Report(state, g.stats());
 }
 
@@ -118,7 +124,7 @@ void BM_Level1Frame(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) g.app->Frame(1.0f / 60);
   if (FPS* fps = FPS::Find()) fps->BeginButton_OnClick(nullptr);
   for (int i = 0; i < 10; ++i) g.app->Frame(1.0f / 60);
-  for (auto _ : state) g.app->Frame(1.0f / 60);
+  for (auto _ : state) g.DrawnFrame();
   Report(state, g.stats());
 }
 
@@ -165,7 +171,7 @@ void BM_ThreeHundredRenderers(benchmark::State& state) {
   });
   g.app->runtime().scenes().LoadNow("ThreeHundred");
   for (int i = 0; i < 10; ++i) g.app->Frame(1.0f / 60);
-  for (auto _ : state) g.app->Frame(1.0f / 60);
+  for (auto _ : state) g.DrawnFrame();
   Report(state, g.stats());
 }
 

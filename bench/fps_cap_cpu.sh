@@ -12,21 +12,13 @@ secs="${2:-6}"
 [ -x "$bin" ] || { echo "fps_cap_cpu: no game binary at $bin (build the release preset)" >&2; exit 1; }
 
 data="$(mktemp -d)"
-xvfb_pid=""
+. bench/xvfb.sh
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  xvfb_stop
   rm -rf "$data"
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  fifo="$data/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-  xvfb_pid=$!
-  read -r num <"$fifo"
-  export DISPLAY=":$num"
-fi
-export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+xvfb_start "$data"
 
 # "wall user system" seconds of one run of the game.
 measure() {

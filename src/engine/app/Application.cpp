@@ -19,6 +19,7 @@
 #include "io/Resources.h"
 #include "io/SceneLoader.h"
 #include "io/Store.h"
+#include "render/Renderer.h"
 #include "services/AdService.h"
 #include "services/AppInfo.h"
 #include "services/PlatformHelper.h"
@@ -159,7 +160,9 @@ int Application::Run() {
   }
   if (!options_.headless && Time::unscaledTime() > 0)
     Log::Write("window: ", framesRun_, " frames in ", Time::unscaledTime(), " s, cap ",
-               frameCap_.fps(*store_), " per second (0: none)");
+               frameCap_.fps(*store_), " per second (0: none), ",
+               runtime_->Get<Renderer>() ? runtime_->Get<Renderer>()->framesDrawn() : 0,
+               " drawn (the others showed nothing new)");
   for (auto& f : atExit) f();
   if (!store_->Save()) {
     Log::Line("store: the last save failed; progress since the last save is lost");

@@ -170,6 +170,12 @@ void Window::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MOVED:
           Remember();
           break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          // What the window showed may be gone: draw the next frame even if nothing changed.
+          if (Renderer* r = runtime_.Get<Renderer>()) r->RedrawNext();
+          break;
         default:
           break;
       }

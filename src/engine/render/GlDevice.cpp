@@ -237,7 +237,11 @@ struct GlDevice::State {
   Program& program() { return programs[active]; }
   GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
   std::size_t instanceCapacity = 0, dynamicVertexCapacity = 0, dynamicIndexCapacity = 0;
-  std::unordered_map<GLuint, bool> wrap;  // texture -> repeat
+  // How each texture samples now: its wrap, whether its mip levels are made and used.
+  struct Sampling {
+    bool repeat = false, mipsMade = false, mipsUsed = false;
+  };
+  std::unordered_map<GLuint, Sampling> sampling;
   Rect2 viewport{0, 0, 0, 0};
   std::uint32_t context = 0;
   bool haveState = false;
@@ -342,7 +346,7 @@ void GlDevice::BeginFrame(int width, int height) {
   for (GLuint a : pile.arrays) glDeleteVertexArrays(1, &a);
   for (GLuint b : pile.buffers) glDeleteBuffers(1, &b);
   for (GLuint t : pile.textures) {
-    s_->wrap.erase(t);
+    s_->sampling.erase(t);
     glDeleteTextures(1, &t);
   }
   s_->haveState = false;
@@ -440,7 +444,7 @@ void GlDevice::Apply(const DrawState& st) {
   s_->haveState = true;
 }
 
-void GlDevice::Bind(Texture* texture, bool repeat) {
+void GlDevice::Bind(Texture* texture, bool repeat, bool mips) {
   const bool textured = Textured(texture);
   if (textured != s_->program().textured) {
     glUniform1i(s_->program().u.textured, textured ? 1 : 0);
@@ -457,50 +461,63 @@ void GlDevice::Bind(Texture* texture, bool repeat) {
     t->glHandle = 0;  // made by a device that is gone (an earlier window)
     t->glContext = s_->context;
   }
+  // Asked only when the pixels are needed: a picture's copy may have been let go.
+  const auto ok = [t] {
+    return t->width() > 0 && t->height() > 0 &&
+           t->pixels().size() >= static_cast<std::size_t>(t->width()) *
+                                     static_cast<std::size_t>(t->height()) *
+                                     static_cast<std::size_t>(t->channels());
+  };
   if (!t->glHandle || t->uploadedRevision != t->revision) {
+    const bool whole = ok();
     const bool fresh = t->glHandle == 0;
     if (fresh) glGenTextures(1, &t->glHandle);
     glBindTexture(GL_TEXTURE_2D, t->glHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool ok = t->width() > 0 && t->height() > 0 &&
-                    t->pixels().size() >= static_cast<std::size_t>(t->width()) *
-                                              static_cast<std::size_t>(t->height()) *
-                                              static_cast<std::size_t>(t->channels());
     const GLenum format = t->channels() == 1 ? GL_RED : GL_RGBA;
     const GLint internal = t->channels() == 1 ? GL_R8 : GL_RGBA8;
     static const std::uint8_t white[4] = {255, 255, 255, 255};
-    if (ok && fresh)
+    if (whole && fresh)
       glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width(), t->height(), 0, format,
                    GL_UNSIGNED_BYTE, t->pixels().data());
-    else if (ok)
+    else if (whole)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), format, GL_UNSIGNED_BYTE,
                       t->pixels().data());
     else
       glTexImage2D(GL_TEXTURE_2D, 0, internal, 1, 1, 0, format, GL_UNSIGNED_BYTE, white);
-    if (t->smooth) {
-      const int levels = ok ? UploadMips(*t) : 0;
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-      // Nearest mip level, filtered within it: trilinear costs a software rasteriser twice
-      // the fetches for a difference hard to see at our texture sizes.
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    }
+    // The mip levels are made when the picture is first drawn smaller than itself (below).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     t->uploadedRevision = t->revision;
-    s_->wrap.erase(t->glHandle);
+    s_->sampling.erase(t->glHandle);
   } else {
     glBindTexture(GL_TEXTURE_2D, t->glHandle);
   }
+  auto [it, added] = s_->sampling.try_emplace(t->glHandle);
+  State::Sampling& now = it->second;
   const bool wantRepeat = repeat || t->repeat;
-  auto it = s_->wrap.find(t->glHandle);
-  if (it == s_->wrap.end() || it->second != wantRepeat) {
+  if (added || now.repeat != wantRepeat) {
     const GLint mode = wantRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
-    s_->wrap[t->glHandle] = wantRepeat;
+    now.repeat = wantRepeat;
   }
+  const bool wantMips = mips && t->smooth;
+  if (wantMips && !now.mipsMade) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, ok() ? UploadMips(*t) : 0);
+    now.mipsMade = true;
+  }
+  if (now.mipsMade && wantMips != now.mipsUsed) {
+    // Nearest mip level, filtered within it: trilinear costs a software rasteriser twice
+    // the fetches for a difference hard to see at our texture sizes.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    wantMips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    now.mipsUsed = wantMips;
+  }
+  // The GPU has all it needs of the picture (a file holds it too).
+  if (now.mipsMade || !wantMips) t->ReleasePixels();
 }
 
 void GlDevice::Upload(Mesh& mesh) {
@@ -555,7 +572,7 @@ void GlDevice::Prepare(Mesh& mesh, Texture* texture, const DrawState& state,
   Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
                                                                                : State::kMain);
   Apply(state);
-  Bind(texture, state.repeat);
+  Bind(texture, state.repeat, state.mips);
   glBindVertexArray(mesh.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
   InstanceAttributes(firstInstance);
@@ -607,7 +624,7 @@ void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t
   // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
   Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
   Apply(state);
-  Bind(texture, state.repeat);
+  Bind(texture, state.repeat, state.mips);
   glBindVertexArray(s_->dynamicVao);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), 1);

@@ -42,7 +42,7 @@ class GlDevice final : public GpuDevice {
   // Everything a mesh draw needs before the call: the mesh on the GPU, the pipeline, the state,
   // the texture, and the instance attributes from `firstInstance`.
   void Prepare(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance);
-  void Bind(Texture* texture, bool repeat);
+  void Bind(Texture* texture, bool repeat, bool mips);
   void Upload(Mesh& mesh);
   std::unique_ptr<State> s_;
 };

@@ -22,6 +22,10 @@ struct DrawState {
   bool depthTest = true;
   bool depthWrite = true;
   bool repeat = false;  // texture wrap
+  // Sampled through mip levels: false for a picture drawn at about its own size (most of the
+  // 2D layer), which looks the same and costs a software rasteriser less per pixel; its mip
+  // levels are then never made at all.
+  bool mips = true;
   bool operator==(const DrawState&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "render/Mesh.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <utility>
 
@@ -81,6 +82,11 @@ bool ParseMeshKind(std::string_view name, MeshKind& out) {
     }
   }
   return false;
+}
+
+std::uint64_t Mesh::NextSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
 }
 
 Mesh::~Mesh() {

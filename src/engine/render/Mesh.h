@@ -93,6 +93,9 @@ class Mesh {
   };
   mutable Gpu gpu;
   std::uint32_t version = 1;
+  // Unique for the life of the process (an address may be reused by a later mesh).
+  const std::uint64_t serial = NextSerial();
+  static std::uint64_t NextSerial();
 
  private:
   Bounds bounds_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "core/GameObject.h"
 #include "core/Log.h"
@@ -54,6 +55,28 @@ struct Frustum {
   }
 };
 
+// Texels of a picture under one pixel of the screen up to which sampling the picture itself
+// looks the same as sampling its mip levels (a 2D picture drawn at about its own size).
+constexpr float kMipFreeTexelsPerPixel = 1.25f;
+
+// Whether a picture's `uv` part drawn `wide` x `high` pixels needs its mip levels.
+bool NeedsMips(const Texture* texture, const Rect2& uv, float wide, float high) {
+  if (!texture) return false;
+  const float texelsWide = std::abs(uv.w) * static_cast<float>(texture->width());
+  const float texelsHigh = std::abs(uv.h) * static_cast<float>(texture->height());
+  return texelsWide > kMipFreeTexelsPerPixel * std::abs(wide) ||
+         texelsHigh > kMipFreeTexelsPerPixel * std::abs(high);
+}
+
+// The same for a quad of world corners (bottom left, bottom right, top left, ...) seen by an
+// orthographic view of `pixelsPerUnit`; a perspective view always samples mip levels.
+bool NeedsMips(const Texture* texture, const Rect2& uv, const Vec3 corners[4],
+               std::optional<float> pixelsPerUnit) {
+  if (!pixelsPerUnit) return true;
+  return NeedsMips(texture, uv, glm::length(corners[1] - corners[0]) * *pixelsPerUnit,
+                   glm::length(corners[2] - corners[0]) * *pixelsPerUnit);
+}
+
 // One mesh renderer seen by a view.
 struct MeshItem {
   Mesh* mesh;
@@ -79,6 +102,22 @@ float MaxScale(const Mat4& m) {
 bool SamePieceBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex != b.firstIndex && a.texture == b.texture &&
          a.state == b.state && std::memcmp(&a.instance, &b.instance, sizeof a.instance) == 0;
+}
+
+// A camera whose every pixel a later one paints over (one that clears the colour of a rectangle
+// holding the earlier's: the slow-motion bullet's view over the hunter's) would be drawn for
+// nothing.
+bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, std::size_t i) {
+  const Rect2 mine = cameras[i]->pixelRect();
+  for (std::size_t j = i + 1; j < cameras.size(); ++j) {
+    const Camera& later = *cameras[j];
+    if (later.clearFlags != ClearFlags::Sky && later.clearFlags != ClearFlags::SolidColor) continue;
+    const Rect2 r = later.pixelRect();
+    if (r.x <= mine.x && r.y <= mine.y && r.x + r.w >= mine.x + mine.w &&
+        r.y + r.h >= mine.y + mine.h)
+      return true;
+  }
+  return false;
 }
 
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
@@ -110,9 +149,14 @@ struct QuadBatcher {
     const bool sameClip = !runs.empty() && runs.back().clip.x == clip.x &&
                           runs.back().clip.y == clip.y && runs.back().clip.w == clip.w &&
                           runs.back().clip.h == clip.h;
-    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == state) ||
+    // Sampling through mip levels or not never splits a run: a run samples them if one of its
+    // quads needs them (as every quad did before), so the 2D layer keeps its few draws.
+    DrawState sampled = state;
+    if (!runs.empty()) sampled.mips = runs.back().state.mips;
+    if (runs.empty() || runs.back().texture != texture || !(runs.back().state == sampled) ||
         !sameClip)
       runs.push_back({texture, state, clip, indices.size(), 0});
+    runs.back().state.mips = runs.back().state.mips || state.mips;
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const Vec2 uvs[4] = {
         {uv.x, uv.y}, {uv.x + uv.w, uv.y}, {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}};
@@ -161,7 +205,14 @@ struct Renderer::Impl {
 };
 
 Renderer::Renderer(std::unique_ptr<GpuDevice> device)
-    : device_(std::move(device)), impl_(std::make_unique<Impl>()) {}
+    : gpu_(std::move(device)), impl_(std::make_unique<Impl>()) {
+  SetSkipUnchanged(true);
+}
+
+void Renderer::SetSkipUnchanged(bool on) {
+  recorder_.Forget();
+  device_ = !gpu_ ? nullptr : on ? static_cast<GpuDevice*>(&recorder_) : gpu_.get();
+}
 Renderer::~Renderer() = default;
 
 void Renderer::Animate(float dt) {
@@ -189,7 +240,8 @@ void Renderer::DrawCameras() {
     device_->SetViewport({0, 0, screen.x, screen.y});
     device_->Clear(true, Color::Black(), true);
   }
-  for (Camera* c : cameras) DrawCamera(*c);
+  for (std::size_t i = 0; i < cameras.size(); ++i)
+    if (!HiddenByLaterCamera(cameras, i)) DrawCamera(*cameras[i]);
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -245,6 +297,50 @@ void Renderer::DrawCamera(Camera& camera) {
     return camera.orthographic ? px.h * 0.5f / std::max(camera.orthographicSize, 1e-3f)
                                : pixelsPerUnitAtOne / std::max(distance, 1e-3f);
   };
+  // Pixels per world unit of an orthographic view, the same everywhere in it.
+  const std::optional<float> flatPixelsPerUnit =
+      camera.orthographic ? std::optional(pixelsPerUnitAt(1)) : std::nullopt;
+  const Mesh* quadMesh = Mesh::Primitive(MeshKind::Quad).get();
+  // In a flat view, what moves is drawn from whole pixels: a slow drift then changes the
+  // picture a few times a second rather than every frame, and the frames in between are not
+  // drawn again (the positions come out the same to the bit). A perspective view is left as
+  // it is. Pixels are counted from the view's centre, along its right and up.
+  const Vec3 viewRight = camRot * kRight, viewUp = camRot * kUp;
+  const Vec2 gridOffset{px.w * 0.5f - std::floor(px.w * 0.5f),
+                        px.h * 0.5f - std::floor(px.h * 0.5f)};
+  auto toPixels = [&](const Vec3& p) {
+    const Vec3 d = p - camPos;
+    return Vec3(glm::dot(d, viewRight) * *flatPixelsPerUnit,
+                glm::dot(d, viewUp) * *flatPixelsPerUnit, glm::dot(d, camForward));
+  };
+  auto fromPixels = [&](const Vec3& q) {
+    return camPos + viewRight * (q.x / *flatPixelsPerUnit) + viewUp * (q.y / *flatPixelsPerUnit) +
+           camForward * q.z;
+  };
+  auto wholePixels = [&](const Vec2& v) {
+    return Vec2(std::round(v.x - gridOffset.x) + gridOffset.x,
+                std::round(v.y - gridOffset.y) + gridOffset.y);
+  };
+  // A point put on the nearest pixel corner.
+  auto snapPoint = [&](const Vec3& p) {
+    if (!flatPixelsPerUnit) return p;
+    Vec3 q = toPixels(p);
+    const Vec2 w = wholePixels(Vec2(q));
+    return fromPixels({w.x, w.y, q.z});
+  };
+  // A quad moved so that its first corner lies on a pixel corner; the others keep their place
+  // to it within 1/64 of a pixel.
+  auto snapQuad = [&](Vec3 corners[4]) {
+    if (!flatPixelsPerUnit) return;
+    const Vec3 first = toPixels(corners[0]);
+    const Vec2 shift = wholePixels(Vec2(first)) - Vec2(first);
+    for (int i = 0; i < 4; ++i) {
+      Vec3 q = toPixels(corners[i]);
+      q.x = std::round((q.x + shift.x) * 64) / 64;
+      q.y = std::round((q.y + shift.y) * 64) / 64;
+      corners[i] = fromPixels(q);
+    }
+  };
   // Meshes: cull, then opaque sorted by material (batches), blended far to near.
   m.opaque.clear();
   m.blended.clear();
@@ -252,7 +348,8 @@ void Renderer::DrawCamera(Camera& camera) {
     if (!camera.cullingMask.Contains(r->gameObject().layer())) continue;
     Mesh* mesh = r->sharedMesh();
     if (!mesh || mesh->indices.empty()) continue;
-    const Mat4& model = r->transform().localToWorldMatrix();
+    Mat4 model = r->transform().localToWorldMatrix();
+    model[3] = Vec4(snapPoint(Vec3(model[3])), 1);
     const Bounds wb = TransformBounds(mesh->bounds(), model);
     if (!frustum.Visible(wb)) {
       ++building_.meshesCulled;
@@ -268,6 +365,14 @@ void Renderer::DrawCamera(Camera& camera) {
     item.state.blend = r->transparent ? BlendMode::Alpha : BlendMode::Opaque;
     item.state.depthWrite = !r->transparent;
     item.instance = {model, Rgba(r->color), {r->tiling.x, r->tiling.y, r->offset.x, r->offset.y}};
+    if (mesh == quadMesh && flatPixelsPerUnit) {
+      // A picture on a unit quad facing a flat view (a menu's backdrop).
+      const Vec3 corners[4] = {Vec3(model * Vec4(-0.5f, -0.5f, 0, 1)),
+                               Vec3(model * Vec4(0.5f, -0.5f, 0, 1)),
+                               Vec3(model * Vec4(-0.5f, 0.5f, 0, 1)), Vec3(0)};
+      item.state.mips =
+          NeedsMips(item.texture, {0, 0, r->tiling.x, r->tiling.y}, corners, flatPixelsPerUnit);
+    }
     auto& list = r->transparent ? m.blended : m.opaque;
     if (!mesh->parts.empty()) {
       // A big mesh in pieces: each piece is culled and drawn on its own.
@@ -411,6 +516,7 @@ void Renderer::DrawCamera(Camera& camera) {
       auto* s = static_cast<SpriteRenderer*>(l.c);
       Vec3 corners[4];
       s->Corners(corners);
+      snapQuad(corners);
       Rect2 uv = s->sprite.uv();
       if (s->flipX) uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
       if (s->flipY) uv = {uv.x, uv.y + uv.h, uv.w, -uv.h};
@@ -421,6 +527,7 @@ void Renderer::DrawCamera(Camera& camera) {
       st.depthWrite = false;
       st.cullBack = false;
       st.lit = s->lit;
+      st.mips = NeedsMips(tex, uv, corners, flatPixelsPerUnit);
       q.Add(tex, st, corners, uv, Bytes(s->color), {0, 0, -1, -1}, -s->transform().forward());
       ++building_.sprites;
     } else if (l.kind == 1) {
@@ -461,12 +568,14 @@ void Renderer::DrawCamera(Camera& camera) {
         model = glm::translate(Mat4(1), t->transform().position()) * glm::mat4_cast(camRot) *
                 glm::scale(Mat4(1), s);
       }
+      model[3] = Vec4(snapPoint(Vec3(model[3])), 1);
       const auto quads = t->LocalQuads();
       Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
       for (const TextMesh::Quad& g : quads) {
         const Vec3 corners[4] = {
             Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
             Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
+        st.mips = NeedsMips(atlas, g.uv, corners, flatPixelsPerUnit);
         q.Add(atlas, st, corners, g.uv, Bytes(g.color));
         ++building_.textQuads;
       }
@@ -554,7 +663,9 @@ void Renderer::DrawOverlay() {
     }
     // Opaque fills and pictures need no blending (the same pixels, cheaper to a software
     // rasteriser).
-    q.Add(tex, color.a >= 1 && tex->opaque() ? solid : st, corners, uv, Bytes(color), clip);
+    DrawState state = color.a >= 1 && tex->opaque() ? solid : st;
+    state.mips = NeedsMips(tex, uv, r.w, r.h);
+    q.Add(tex, state, corners, uv, Bytes(color), clip);
   };
   for (const Draw2D::Command* c : order) {
     if (c->kind == Draw2D::Command::kQuad) {
@@ -625,12 +736,17 @@ void Renderer::Present() {
   stats_ = building_;
   GlyphAtlas::Get().ReleaseOutgrown();
   if (!device_) return;
-  device_->EndFrame();
+  if (device_ == &recorder_) {
+    if (recorder_.SameAsPrevious()) return;
+    recorder_.Replay(*gpu_);
+  }
+  gpu_->EndFrame();
+  ++framesDrawn_;
   if (capture_) {
     const Vec2 screen = Runtime::Current().screenSize;
     lastWidth_ = static_cast<int>(screen.x);
     lastHeight_ = static_cast<int>(screen.y);
-    if (!device_->ReadPixels(lastWidth_, lastHeight_, lastFrame_)) lastFrame_.clear();
+    if (!gpu_->ReadPixels(lastWidth_, lastHeight_, lastFrame_)) lastFrame_.clear();
   }
   if (present_) present_();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Runtime.h"
+#include "render/FrameRecorder.h"
 #include "render/GpuDevice.h"
 
 namespace engine {
@@ -48,7 +49,10 @@ class Renderer final : public System {
   // Shows the drawn frame (the window's buffer swap); called at the end of Present.
   void SetPresenter(std::function<void()> present) { present_ = std::move(present); }
   // Keep a copy of every presented frame so the last one can be written at the end.
-  void SetCapture(bool on) { capture_ = on; }
+  void SetCapture(bool on) {
+    if (on && !capture_) recorder_.Forget();  // the frame kept so far may be an old one
+    capture_ = on;
+  }
   bool capture() const { return capture_; }
   // Writes the last captured frame as PNG; false (with a log line) when there is none.
   bool WriteScreenshot(const std::filesystem::path& file) const;
@@ -60,7 +64,15 @@ class Renderer final : public System {
   void SetBuildDrawLists(bool on) { buildDrawLists_ = on; }
   bool buildsDrawLists() const { return device_ != nullptr || buildDrawLists_; }
   bool headless() const { return device_ == nullptr; }
-  GpuDevice* device() const { return device_.get(); }
+  GpuDevice* device() const { return gpu_.get(); }
+
+  // A frame whose draw calls are those of the frame before (nothing visible changed) is not
+  // drawn again: the window keeps showing the last one. On by default with a device.
+  void SetSkipUnchanged(bool on);
+  // The next frame is drawn whatever it holds (the window was uncovered).
+  void RedrawNext() { recorder_.Forget(); }
+  // Frames drawn and shown since the start (the others were skipped as unchanged).
+  std::int64_t framesDrawn() const { return framesDrawn_; }
 
  private:
   struct Impl;
@@ -72,7 +84,10 @@ class Renderer final : public System {
   void AddSky(const Camera& camera, const RenderSettings& settings, const Light* light);
   void DrawOverlay();
 
-  std::unique_ptr<GpuDevice> device_;
+  std::unique_ptr<GpuDevice> gpu_;  // the real device; none headless
+  FrameRecorder recorder_;
+  GpuDevice* device_ = nullptr;  // where the draws go: the recorder, or straight to gpu_
+  std::int64_t framesDrawn_ = 0;
   std::unique_ptr<Impl> impl_;
   std::function<void()> present_;
   bool capture_ = false;

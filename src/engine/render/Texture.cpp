@@ -54,6 +54,19 @@ std::optional<std::filesystem::path> Find(std::string_view path) {
   return Resources::Resolve(path, extensions);
 }
 
+// The RGBA pixels of an image file, rows bottom-up like the screen; nothing when unreadable.
+std::optional<std::vector<std::uint8_t>> Decode(const std::filesystem::path& file, int& w, int& h) {
+  int n = 0;
+  stbi_set_flip_vertically_on_load(1);
+  ++g_decodes;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+  if (!data) return std::nullopt;
+  std::vector<std::uint8_t> px(
+      data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  stbi_image_free(data);
+  return px;
+}
+
 std::vector<std::uint8_t> Checker(int size) {
   // Magenta and black squares: impossible to miss, impossible to mistake for art.
   std::vector<std::uint8_t> px(static_cast<std::size_t>(size * size * 4));
@@ -107,14 +120,10 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
   const auto file = Find(path);
   std::shared_ptr<Texture> t;
   if (file) {
-    int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(1);  // rows bottom-up, like the screen
-    ++g_decodes;
-    if (unsigned char* data = stbi_load(file->c_str(), &w, &h, &n, 4)) {
-      t = FromPixels(w, h,
-                     std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(w * h * 4)),
-                     std::string(path));
-      stbi_image_free(data);
+    int w = 0, h = 0;
+    if (auto px = Decode(*file, w, h)) {
+      t = FromPixels(w, h, std::move(*px), std::string(path));
+      t->file_ = file->string();
     } else {
       Log::Write("image \"", path, "\": ", file->string(), " cannot be read (",
                  stbi_failure_reason(), "); showing a placeholder");
@@ -132,6 +141,29 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
 
 std::uint64_t Texture::DecodeCount() {
   return g_decodes;
+}
+
+void Texture::ReleasePixels() {
+  if (file_.empty() || released_) return;
+  opaque();
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  released_ = true;
+}
+
+void Texture::ReadAgain() const {
+  released_ = false;
+  int w = 0, h = 0;
+  auto px = Decode(file_, w, h);
+  if (px && w == width_ && h == height_) {
+    pixels_ = std::move(*px);
+    return;
+  }
+  // Gone or changed since it was first read: what the GPU was given cannot be had again.
+  Log::Write("image \"", name_, "\": ", file_, " cannot be read again; showing a placeholder");
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
+  for (std::size_t i = 0; i < pixels_.size(); i += 4)
+    pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
 }
 
 bool Texture::opaque() const {

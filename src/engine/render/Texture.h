@@ -5,13 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "render/Mesh.h"
+
 namespace engine {
 
 // An RGBA image (or a coverage mask, see FromCoverage). Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
 // asset folders); a missing or broken file gives one log line and a magenta placeholder. The
-// pixels stay in memory (headless runs and hit tests read them); the renderer uploads them to
-// the GPU on first use. A file is decoded once per process: loading the same path again gives
-// the same texture, unless the file changed on disk since.
+// pixels stay in memory (headless runs read them); the renderer uploads them to the GPU on
+// first use, and then lets go of the copy of a picture read from a file (ReleasePixels): the
+// file is read again should anything ask for the pixels later. A file is decoded once per
+// process: loading the same path again gives the same texture, unless the file changed on disk
+// since.
 class Texture {
  public:
   static std::shared_ptr<Texture> Load(std::string_view resourcePath);
@@ -31,8 +35,15 @@ class Texture {
   int height() const { return height_; }
   const std::string& name() const { return name_; }
   bool placeholder() const { return placeholder_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const {
+    if (released_) ReadAgain();
+    return pixels_;
+  }
   int channels() const { return channels_; }  // 4: RGBA; 1: coverage
+  // Frees the pixels of a picture read from a file (once the GPU has them); others keep theirs.
+  // Whether the picture is opaque is worked out first, as it is asked every frame.
+  void ReleasePixels();
+  bool pixelsReleased() const { return released_; }
 
   // Every pixel fully opaque (worked out once per revision of the pixels): such a picture can be
   // drawn without blending.
@@ -40,6 +51,7 @@ class Texture {
 
   // Pixels to change in place (a glyph atlas growing); the renderer uploads them again.
   std::vector<std::uint8_t>& EditPixels() {
+    pixels();
     ++revision;
     return pixels_;
   }
@@ -50,6 +62,7 @@ class Texture {
   bool smooth = true;    // linear filtering with mipmaps; false: nearest (pixel art, masks)
   int mipLevels = 1000;  // smaller mip levels than this are not made (packed atlases bleed)
   std::uint32_t revision = 1;
+  const std::uint64_t serial = Mesh::NextSerial();  // one numbering for both: never reused
   std::uint32_t uploadedRevision = 0;
   std::uint32_t glContext = 0;  // the device glHandle belongs to
   ~Texture();
@@ -59,7 +72,10 @@ class Texture {
   int channels_ = 4;
   std::string name_;
   bool placeholder_ = false;
-  std::vector<std::uint8_t> pixels_;
+  void ReadAgain() const;
+  mutable std::vector<std::uint8_t> pixels_;
+  std::string file_;  // the file the pixels were read from; empty: made in memory
+  mutable bool released_ = false;
   mutable std::uint32_t opaqueRevision_ = 0;  // the revision `opaque_` was worked out for
   mutable bool opaque_ = false;
 };

@@ -17,6 +17,7 @@ extern "C" {
 #include <string>
 
 #include "core/Log.h"
+#include "services/FfmpegLibraries.h"
 
 namespace {
 
@@ -34,11 +35,14 @@ struct Libraries {
 // passed on once they are open.
 int g_logLevel = -1;
 bool g_opened = false;
+Libraries g_libs;
+// Counts the closings: a function looked up before the last one is looked up again.
+unsigned g_generation = 0;
 
 // The versions the player was built against: the same major numbers, as the linker would take.
 const Libraries& Libs() {
-  static const Libraries libs = [] {
-    Libraries l;
+  if (!g_opened) {
+    Libraries& l = g_libs;
     auto open = [](const char* name) {
       void* h = ::dlopen(name, RTLD_NOW | RTLD_LOCAL);
       if (!h) engine::Log::Write("movie: ", name, " cannot be loaded (", ::dlerror(), ")");
@@ -52,9 +56,8 @@ const Libraries& Libs() {
     if (l.util && g_logLevel >= 0)
       if (auto set = reinterpret_cast<void (*)(int)>(::dlsym(l.util, "av_log_set_level")))
         set(g_logLevel);
-    return l;
-  }();
-  return libs;
+  }
+  return g_libs;
 }
 
 template <class F>
@@ -67,12 +70,30 @@ constexpr int kUnavailable = AVERROR(ENOSYS);
 
 }  // namespace
 
+namespace engine {
+void ReleaseFfmpegLibraries() {
+  if (!kFfmpegUnloads || !g_opened) return;
+  // The reverse of their opening: each one's users go before it.
+  for (void* h : {g_libs.scale, g_libs.format, g_libs.codec, g_libs.util})
+    if (h) ::dlclose(h);
+  g_libs = {};
+  g_opened = false;
+  ++g_generation;
+}
+}  // namespace engine
+
 // One forwarding definition per function: `fallback` is what the call gives without the library.
-#define TALLGRASS_FORWARD(lib, fallback, ret, name, params, args)        \
-  ret name params {                                                      \
-    static const auto f = Find<decltype(&name)>(&Libraries::lib, #name); \
-    if (!f) return fallback;                                             \
-    return f args;                                                       \
+// The address is looked up once per opening of the libraries.
+#define TALLGRASS_FORWARD(lib, fallback, ret, name, params, args) \
+  ret name params {                                               \
+    static decltype(&name) f = nullptr;                           \
+    static unsigned looked = ~0u;                                 \
+    if (!g_opened || looked != g_generation) {                    \
+      f = Find<decltype(&name)>(&Libraries::lib, #name);          \
+      looked = g_generation;                                      \
+    }                                                             \
+    if (!f) return fallback;                                      \
+    return f args;                                                \
   }
 
 extern "C" {
@@ -82,8 +103,8 @@ TALLGRASS_FORWARD(util, kUnavailable, int, av_strerror, (int e, char* buf, size_
 void av_log_set_level(int level) {
   g_logLevel = level;
   if (!g_opened) return;  // applied when the libraries open
-  static const auto f = Find<decltype(&av_log_set_level)>(&Libraries::util, "av_log_set_level");
-  if (f) f(level);
+  if (const auto f = Find<decltype(&av_log_set_level)>(&Libraries::util, "av_log_set_level"))
+    f(level);
 }
 TALLGRASS_FORWARD(util, nullptr, AVFrame*, av_frame_alloc, (void), ())
 TALLGRASS_FORWARD(util, , void, av_frame_free, (AVFrame * *frame), (frame))

@@ -17,6 +17,7 @@ extern "C" {
 #include "io/Resources.h"
 #include "render/Draw2D.h"
 #include "render/Texture.h"
+#include "services/FfmpegLibraries.h"
 
 namespace engine {
 namespace {
@@ -266,6 +267,7 @@ void MoviePlayer::Finish(const char* why) {
   ending_ = false;
   decoder_.reset();
   texture_.reset();
+  ReleaseFfmpegLibraries();
   if (held_) {
     --held_->suspended;
     held_ = nullptr;

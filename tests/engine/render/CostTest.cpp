@@ -1,5 +1,6 @@
 // What the frame does not do again: decode an image it has, build a sky that did not change,
-// build draw lists no one asked for, walk every object for a look-up by type.
+// build draw lists no one asked for, walk every object for a look-up by type; and what a run
+// does not keep: pixels the GPU already has.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -73,6 +74,25 @@ TEST(TextureCache, AFileChangedOnDiskIsReadAgain) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1100));
   EXPECT_EQ(engine::Texture::Load("Images/CacheChanged")->pixels()[0], 200);
   EXPECT_EQ(engine::Texture::DecodeCount(), decoded);  // looked at, unchanged: not decoded
+}
+
+TEST(TextureCache, PixelsLetGoAfterUploadAreReadAgainWhenAsked) {
+  support::Harness h;
+  ImageFolder folder;
+  folder.Write("Released", 40);
+  auto picture = engine::Texture::Load("Images/Released");
+  ASSERT_TRUE(picture->opaque());
+  picture->ReleasePixels();  // as the device does once the GPU has it
+  EXPECT_TRUE(picture->pixelsReleased());
+  EXPECT_TRUE(picture->opaque()) << "worked out before the pixels went";
+  EXPECT_EQ(picture->pixels().size(), 16u);
+  EXPECT_EQ(picture->pixels()[0], 40) << "a new window uploads it again from the file";
+  EXPECT_FALSE(picture->pixelsReleased());
+  // A picture made in memory (a glyph atlas, a movie frame) has no file to read again.
+  auto made = engine::Texture::FromPixels(1, 1, {7, 8, 9, 255}, "test made");
+  made->ReleasePixels();
+  EXPECT_FALSE(made->pixelsReleased());
+  EXPECT_EQ(made->pixels()[0], 7);
 }
 
 TEST(SkyDome, BuiltOnceAndAgainOnlyWhenItsLookChanges) {

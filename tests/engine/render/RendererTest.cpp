@@ -94,6 +94,30 @@ TEST_F(RendererTest, CullsWhatNoCameraCanSee) {
   EXPECT_EQ(renderer().stats().meshesCulled, 3);
 }
 
+TEST_F(RendererTest, ACameraPaintedOverByALaterOneIsNotDrawn) {
+  struct Case {
+    engine::ClearFlags laterClears;
+    engine::Vec4 laterRect;
+    int drawn;
+  };
+  int n = 0;
+  for (const Case& c : {Case{engine::ClearFlags::Sky, {0, 0, 1, 1}, 1},
+                        Case{engine::ClearFlags::SolidColor, {0, 0, 1, 1}, 1},
+                        Case{engine::ClearFlags::DepthOnly, {0, 0, 1, 1}, 2},
+                        Case{engine::ClearFlags::Sky, {0, 0, 0.5f, 1}, 2}}) {
+    harness_.BuildScene("Covered" + std::to_string(n++), [&](engine::Scene& s) {
+      AddCamera(s);
+      auto* later = s.CreateObject("Later")->AddComponent<engine::Camera>();
+      later->depth = 5;
+      later->clearFlags = c.laterClears;
+      later->rect = c.laterRect;
+      AddMesh(s, engine::MeshKind::Cube, {0, 0, 10});
+    });
+    harness_.Step();
+    EXPECT_EQ(renderer().stats().cameras, c.drawn) << "case " << n;
+  }
+}
+
 // Queues one quad and one outlined text every frame, as a HUD would.
 struct OverlayQueuer : engine::Component {
   void Update() override {

@@ -17,6 +17,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/services/FfmpegLibraries.h"
 #include "engine/services/MoviePlayer.h"
 #include "support/Harness.h"
 #include "support/Xvfb.h"
@@ -31,6 +32,13 @@ int Lines(const std::string& log) {
 void Menu(support::Harness& h) {
   h.BuildScene("Menu", [](engine::Scene& s) { s.CreateObject("Menu"); });
   h.Step();
+}
+
+// FFmpeg's decoding library is mapped into this process.
+bool DecoderLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+  return all.find("libavcodec") != std::string::npos;
 }
 
 bool MovieCoversTheScreen() {
@@ -50,6 +58,7 @@ TEST(MoviePlayer, PlaysForItsLengthHeadlessHoldingTheGameAndEnds) {
   const MoviePlayer& player = *MoviePlayer::Instance();
   EXPECT_NEAR(player.duration(), 4.0, 0.05);
   EXPECT_EQ(player.frame(), nullptr) << "headless decodes nothing beyond the first check";
+  EXPECT_TRUE(DecoderLoaded());
 
   int frames = 0;
   while (MoviePlayer::IsPlaying() && frames < 1000) {
@@ -62,6 +71,9 @@ TEST(MoviePlayer, PlaysForItsLengthHeadlessHoldingTheGameAndEnds) {
   }
   EXPECT_NEAR(frames, 240, 1) << "four seconds of 1/60 s frames";
   EXPECT_EQ(h.runtime().suspended, 0);
+  if (engine::kFfmpegUnloads) {
+    EXPECT_FALSE(DecoderLoaded()) << "FFmpeg's libraries go with the movie";
+  }
   EXPECT_FLOAT_EQ(engine::Time::time(), gameTime) << "the game's clock stood still";
   h.Step();
   EXPECT_GT(engine::Time::time(), gameTime) << "and runs again after it";

@@ -1,0 +1,16 @@
+# Sourced by the window benchmarks: DISPLAY is used when set; otherwise an Xvfb of our own is
+# started (and stopped again by `xvfb_stop`, which the caller's exit trap runs). Mesa's software
+# renderer and no audio device, as the figures are quoted for.
+xvfb_pid=""
+xvfb_stop() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
+xvfb_start() {  # xvfb_start SCRATCH_FOLDER
+  if [ -z "${DISPLAY:-}" ]; then
+    local fifo="$1/displayfd" num
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+    xvfb_pid=$!
+    read -r num <"$fifo"
+    export DISPLAY=":$num"
+  fi
+  export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+}

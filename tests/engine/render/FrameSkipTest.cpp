@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/Harness.h"
+
+namespace {
+
+using engine::Vec3;
+
+// Counts the frames a renderer shows and keeps the sampling of the last frame's loose quads.
+struct CountingDevice final : engine::GpuDevice {
+  int* shown;
+  std::vector<bool>* quadMips;
+  CountingDevice(int* s, std::vector<bool>* m) : shown(s), quadMips(m) {}
+  void BeginFrame(int, int) override { quadMips->clear(); }
+  void SetViewport(const engine::Rect2&) override {}
+  void SetScissor(const engine::Rect2&) override {}
+  void Clear(bool, const engine::Color&, bool) override {}
+  void SetView(const engine::ViewUniforms&) override {}
+  void UploadInstances(const std::vector<engine::InstanceData>&) override {}
+  void DrawMesh(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t, std::size_t,
+                std::size_t, std::size_t) override {}
+  void DrawMeshRanges(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t,
+                      const engine::IndexRange*, std::size_t) override {}
+  void UploadDynamic(const std::vector<engine::Vertex>&,
+                     const std::vector<std::uint32_t>&) override {}
+  void DrawDynamic(engine::Texture*, const engine::DrawState& state, std::size_t,
+                   std::size_t) override {
+    quadMips->push_back(state.mips);
+  }
+  void EndFrame() override { ++*shown; }
+  bool ReadPixels(int, int, std::vector<std::uint8_t>&) override { return false; }
+  std::string Describe() const override { return "counting"; }
+};
+
+class FrameSkipTest : public ::testing::Test {
+ protected:
+  // Draws the harness's scene with a device of its own, as a window would after each frame.
+  void Draw() {
+    drawing_.Render();
+    drawing_.Present();
+  }
+  // A camera at the origin looking along +Z; flat ones show 100 pixels per unit on the
+  // harness's 1280 x 720 screen.
+  static void AddCamera(engine::Scene& s, bool flat) {
+    auto* c = s.CreateObject("Camera")->AddComponent<engine::Camera>();
+    c->orthographic = flat;
+    c->orthographicSize = 3.6f;
+  }
+  static engine::SpriteRenderer* AddSprite(engine::Scene& s, float scale) {
+    engine::GameObject* g = s.CreateObject("Picture");
+    g->transform().SetPosition({0.3f, 0.2f, 5});
+    g->transform().SetLocalScale(Vec3(scale));
+    auto* r = g->AddComponent<engine::SpriteRenderer>();
+    r->sprite.texture = engine::Texture::FromPixels(
+        64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 128), "test picture");
+    return r;
+  }
+  support::Harness harness_;
+  int shown_ = 0;
+  std::vector<bool> quadMips_;
+  engine::Renderer drawing_{std::make_unique<CountingDevice>(&shown_, &quadMips_)};
+};
+
+TEST_F(FrameSkipTest, OnlyFramesThatShowSomethingNewAreDrawn) {
+  engine::MeshRenderer* box = nullptr;
+  harness_.BuildScene("Still", [&](engine::Scene& s) {
+    AddCamera(s, false);
+    engine::GameObject* g = s.CreateObject("Box");
+    g->transform().SetPosition({0, 0, 5});
+    box = g->AddComponent<engine::MeshRenderer>();
+    box->mesh = engine::MeshKind::Cube;
+  });
+  harness_.Step();
+  Draw();
+  Draw();
+  Draw();
+  EXPECT_EQ(shown_, 1) << "nothing moved: the first frame stays on screen";
+  box->transform().SetPosition({0.001f, 0, 5});
+  Draw();
+  EXPECT_EQ(shown_, 2) << "a moved box";
+  box->color = engine::Color::Red();
+  Draw();
+  EXPECT_EQ(shown_, 3) << "a new colour";
+  auto picture = engine::Texture::FromPixels(1, 1, {1, 2, 3, 255}, "test paint");
+  box->texture = picture;
+  Draw();
+  picture->EditPixels()[0] = 200;
+  Draw();
+  EXPECT_EQ(shown_, 5) << "a new picture, then new pixels in it";
+  drawing_.RedrawNext();
+  Draw();
+  EXPECT_EQ(shown_, 6) << "an uncovered window";
+  Draw();
+  EXPECT_EQ(drawing_.framesDrawn(), 6);
+}
+
+TEST_F(FrameSkipTest, AFlatViewRedrawsASlowDriftOncePerPixel) {
+  engine::SpriteRenderer* sprite = nullptr;
+  harness_.BuildScene("Drift", [&](engine::Scene& s) {
+    AddCamera(s, true);
+    sprite = AddSprite(s, 1);
+  });
+  harness_.Step();
+  // A tenth of a pixel a frame for 40 frames: four pixels.
+  for (int i = 0; i < 40; ++i) {
+    sprite->transform().SetPosition({0.3f + 0.001f * static_cast<float>(i), 0.2f, 5});
+    Draw();
+  }
+  EXPECT_GE(shown_, 4);
+  EXPECT_LE(shown_, 6);
+}
+
+TEST_F(FrameSkipTest, PicturesAtAboutTheirSizeAreSampledWithoutMipLevels) {
+  struct Case {
+    bool flat;
+    float scale;  // 1: the 64 x 64 picture covers 64 x 64 pixels
+    bool mips;
+  };
+  for (const Case& c : {Case{true, 0.25f, true}, Case{true, 1, false}, Case{true, 2, false},
+                        Case{false, 1, true}}) {
+    harness_.BuildScene("Sampling" + std::to_string(c.scale) + (c.flat ? "flat" : ""),
+                        [&](engine::Scene& s) {
+                          AddCamera(s, c.flat);
+                          AddSprite(s, c.scale);
+                        });
+    harness_.Step();
+    drawing_.RedrawNext();
+    Draw();
+    ASSERT_EQ(quadMips_.size(), 1u);
+    EXPECT_EQ(quadMips_[0], c.mips) << "flat " << c.flat << ", scale " << c.scale;
+  }
+}
+
+}  // namespace
