@@ -42,8 +42,9 @@ add_custom_command(OUTPUT "${_packed}.stamp"
   COMMENT "Packing the assets for installing" VERBATIM)
 add_custom_target(tallgrass_packed_assets ALL DEPENDS "${_packed}.stamp")
 install(DIRECTORY "${_packed}/" DESTINATION share/tallgrass/assets)
+# The movie's WebM is the browser's (docs/web.md); the desktop plays the MP4.
 install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/" DESTINATION share/tallgrass/generated
-        PATTERN icons EXCLUDE)
+        PATTERN icons EXCLUDE PATTERN "*.webm" EXCLUDE)
 install(DIRECTORY "${TALLGRASS_GENERATED_DIR}/icons/" DESTINATION share/icons)
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/tallgrass.desktop" DESTINATION share/applications)
 

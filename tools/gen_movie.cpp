@@ -1,5 +1,6 @@
 // The first-run movie, "OrvSplash.mp4": four seconds of the game's title animation, drawn here
-// frame by frame and encoded with libavcodec's built-in MPEG-4 encoder into an MP4 container.
+// frame by frame and encoded with libavcodec's built-in MPEG-4 encoder into an MP4 container;
+// for the browser the same pictures as VP8 (libvpx) in "OrvSplash.webm".
 // A savanna sunrise (the sun climbs out of the haze, the sky warms from indigo to gold), tall
 // grass swaying in the foreground under an acacia, birds crossing, and the TALLGRASS title
 // fading in with a glint running over it; it opens from black and ends on black, so the menu
@@ -8,7 +9,7 @@
 // Deterministic like the other generators: every random choice comes from a seeded Rng, the
 // encoder runs single-threaded with bit-exact flags and the container carries no clock time.
 //
-//   tallgrass_gen_movie OUTPUT_DIR        writes OUTPUT_DIR/OrvSplash.mp4
+//   tallgrass_gen_movie OUTPUT_DIR        writes OUTPUT_DIR/OrvSplash.mp4 and OrvSplash.webm
 #include "rng.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -419,17 +420,44 @@ bool Drain(Encoder& e) {
   }
 }
 
-bool Encode(const std::string& file, const Scenery& scenery, const std::vector<Blade>& blades,
-            const std::vector<Bird>& birds) {
+// One encoding of the movie: the desktop's MP4 (libavcodec's MPEG-4) and the browser's WebM
+// (VP8 through libvpx), the same pictures in both.
+struct Target {
+  const char* name;       // the file's name in the output folder
+  const char* container;  // libavformat's muxer
+  const char* encoder;    // libavcodec's encoder
+  void (*tune)(AVCodecContext* c);
+};
+
+void TuneMpeg4(AVCodecContext* c) {
+  // Constant quality: a fixed quantiser keeps the gradients of the sky clean.
+  c->flags |= AV_CODEC_FLAG_QSCALE;
+  c->global_quality = FF_QP2LAMBDA * 7;
+}
+
+void TuneVp8(AVCodecContext* c) {
+  // Constant quality under a rate cap (libvpx's CRF needs one); good quality at its slowest,
+  // single-threaded, so the output is the same on every run.
+  c->bit_rate = 450000;
+  av_opt_set(c->priv_data, "crf", "20", 0);
+  av_opt_set(c->priv_data, "deadline", "good", 0);
+  av_opt_set_int(c->priv_data, "cpu-used", 1, 0);
+}
+
+constexpr Target kTargets[] = {{"OrvSplash.mp4", "mp4", "mpeg4", TuneMpeg4},
+                               {"OrvSplash.webm", "webm", "libvpx", TuneVp8}};
+
+bool Encode(const std::string& file, const Target& t, const Scenery& scenery,
+            const std::vector<Blade>& blades, const std::vector<Bird>& birds) {
   Encoder e;
-  if (const int r = avformat_alloc_output_context2(&e.format, nullptr, "mp4", file.c_str());
+  if (const int r = avformat_alloc_output_context2(&e.format, nullptr, t.container, file.c_str());
       r < 0 || !e.format)
-    return Fail("mp4 container", r);
+    return Fail(t.container, r);
   e.format->flags |= AVFMT_FLAG_BITEXACT;
-  const AVCodec* mpeg4 = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  if (!mpeg4) return Fail("no MPEG-4 encoder in this libavcodec", AVERROR_ENCODER_NOT_FOUND);
+  const AVCodec* encoder = avcodec_find_encoder_by_name(t.encoder);
+  if (!encoder) return Fail(t.encoder, AVERROR_ENCODER_NOT_FOUND);
   e.stream = avformat_new_stream(e.format, nullptr);
-  e.codec = avcodec_alloc_context3(mpeg4);
+  e.codec = avcodec_alloc_context3(encoder);
   e.packet = av_packet_alloc();
   if (!e.stream || !e.codec || !e.packet) return Fail("allocating", AVERROR(ENOMEM));
   e.codec->width = kWidth;
@@ -440,11 +468,10 @@ bool Encode(const std::string& file, const Scenery& scenery, const std::vector<B
   e.codec->gop_size = 2 * kFps;
   e.codec->max_b_frames = 0;
   e.codec->thread_count = 1;
-  // Constant quality: a fixed quantiser keeps the gradients of the sky clean.
-  e.codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-  e.codec->global_quality = FF_QP2LAMBDA * 7;
+  e.codec->flags |= AV_CODEC_FLAG_BITEXACT;
+  t.tune(e.codec);
   if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  if (const int r = avcodec_open2(e.codec, mpeg4, nullptr); r < 0)
+  if (const int r = avcodec_open2(e.codec, encoder, nullptr); r < 0)
     return Fail("opening the encoder", r);
   if (const int r = avcodec_parameters_from_context(e.stream->codecpar, e.codec); r < 0)
     return Fail("stream parameters", r);
@@ -514,10 +541,12 @@ int main(int argc, char** argv) {
                                    {548, 228, 6, 36, 12.5f},
                                    {500, 236, 5.5f, 33, 10},
                                    {574, 206, 6.5f, 35, 11.7f}};
-  const std::string file = (out / "OrvSplash.mp4").string();
-  if (!Encode(file, scenery, blades, birds)) {
-    std::filesystem::remove(file);
-    return 1;
+  for (const Target& t : kTargets) {
+    const std::string file = (out / t.name).string();
+    if (!Encode(file, t, scenery, blades, birds)) {
+      std::filesystem::remove(file);
+      return 1;
+    }
   }
   return 0;
 }

@@ -53,6 +53,9 @@ constexpr float kMinScale = 0.1f, kMaxScale = 5.0f;
 bool TextSizeOk(int v) {
   return v == 100 || v == 125 || v == 150;
 }
+bool RenderScaleOk(int v) {
+  return v == 50 || v == 75 || v == 100;
+}
 bool CrosshairOk(int v) {
   return v >= 0 && v < kCrosshairCount;
 }
@@ -87,6 +90,9 @@ Crosshair OnTargetCrosshair() {
 }
 int TextSizePercent() {
   return Int(textSizeKey, TextSizeOk, 100);
+}
+int RenderScalePercent() {
+  return Int(renderScaleKey, RenderScaleOk, 100);
 }
 bool ReducedShake() {
   return Flag(reducedShakeKey);
@@ -137,6 +143,12 @@ bool SetTextSizePercent(int percent) {
   Apply();
   return true;
 }
+bool SetRenderScalePercent(int percent) {
+  if (!RenderScaleOk(percent) || !HasStore()) return false;
+  Prefs::SetInt(renderScaleKey, percent);
+  Apply();
+  return true;
+}
 void SetReducedShake(bool on) {
   StoreFlag(reducedShakeKey, on);
   Apply();
@@ -152,6 +164,7 @@ void Apply() {
   engine::Runtime& rt = engine::Runtime::Current();
   rt.textScale = static_cast<float>(TextSizePercent()) / 100.0f;
   rt.shakeScale = ReducedShake() ? kReducedShakeScale : 1.0f;
+  rt.renderScale = static_cast<float>(RenderScalePercent()) / 100.0f;
 }
 
 std::string OnTargetSprite(const std::string& writtenSprite) {

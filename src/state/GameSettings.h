@@ -25,6 +25,9 @@ inline constexpr const char* textSizeKey = "settings.textSize";
 // Reduced camera shake: 1 makes shakes and the rifle's kick a fifth as large (default 0).
 inline constexpr const char* reducedShakeKey = "settings.reducedShake";
 
+// Render scale in percent of the display's pixels: 50, 75 or 100 (default 100); where the
+// platform offers it (Runtime::renderScaleApplies), a lighter frame on a phone's dense screen.
+inline constexpr const char* renderScaleKey = "settings.renderScale";
 // Hunting aids the written game leaves open; 0 is the written game.
 // A cue at the edge of the view towards the nearest animal after a few seconds with none in view.
 inline constexpr const char* edgeCueKey = "settings.edgeCue";
@@ -47,6 +50,7 @@ bool InvertLook();
 float StickSpeed();
 Crosshair OnTargetCrosshair();
 int TextSizePercent();
+int RenderScalePercent();
 bool ReducedShake();
 bool EdgeCue();
 bool ScopeLookScaled();
@@ -61,13 +65,15 @@ void SetInvertLook(bool on);
 bool SetStickSpeed(float v);
 bool SetCrosshair(int choice);
 bool SetTextSizePercent(int percent);
+bool SetRenderScalePercent(int percent);
 void SetReducedShake(bool on);
 void SetEdgeCue(bool on);
 void SetScopeLookScaled(bool on);
 void SetZoomAsMagnification(bool on);
 bool SetFpsCap(int fps);
 
-// Hands the text size and the shake to the running engine (Runtime::textScale, shakeScale):
+// Hands the text size, the shake and the render scale to the running engine
+// (Runtime::textScale, shakeScale, renderScale):
 // at start-up and after each change.
 void Apply();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Binding.h"
 #include "engine/core/FieldTraits.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -39,6 +40,7 @@ const bool registered = engine::Register<ControlsSettingsPanel>(
       t.Op("ToggleZoomLabel", &ControlsSettingsPanel::ToggleZoomLabel);
       t.Op("CycleCrosshair", &ControlsSettingsPanel::CycleCrosshair);
       t.Op("CycleTextSize", &ControlsSettingsPanel::CycleTextSize);
+      t.Op("CycleRenderScale", &ControlsSettingsPanel::CycleRenderScale);
       t.Op("CycleFpsCap", &ControlsSettingsPanel::CycleFpsCap);
     });
 
@@ -52,6 +54,7 @@ constexpr float kLabelX = 40, kControlX = 450;
 // sizes grow only into that box, so rows keep a clear gap and a label never meets its button.
 constexpr float kTextH = kRow - 12, kTextTop = 3, kTextGap = 24;
 constexpr std::array<int, 3> kTextSizes{100, 125, 150};
+constexpr std::array<int, 3> kRenderScales{100, 75, 50};
 constexpr std::array<int, 4> kFpsCaps{30, 60, 120, 0};
 const engine::Color kGold{1.0f, 0.84f, 0.37f, 1};
 const engine::Color kLabel{0.9f, 0.87f, 0.78f, 1};
@@ -174,7 +177,13 @@ void ControlsSettingsPanel::Build() {
 
   GameObject* panel = scene.CreateObject("Panel", &canvasObject->transform());
   auto* prt = panel->AddComponent<engine::RectTransform>();
-  prt->sizeDelta = {kPanelW, kPanelH};
+  // One row more where the platform offers a render scale (the browser) ...
+  const bool renderScaleRow =
+      engine::Runtime::HasCurrent() && engine::Runtime::Current().renderScaleApplies;
+  const float panelH = kPanelH + (renderScaleRow ? kRow : 0);
+  prt->sizeDelta = {kPanelW, panelH};
+  // ... drawn a little smaller, so that the panel takes the screen's height it takes without it.
+  prt->scale = engine::Vec2(kPanelH / panelH);
   auto* pimg = panel->AddComponent<engine::Image>();
   pimg->sprite = engine::UiTexture("Images/UI/Panel");
   pimg->imageType = engine::ImageType::Sliced;
@@ -261,14 +270,16 @@ void ControlsSettingsPanel::Build() {
   toggle("Shake", "Reduced camera shake", "ToggleShake", shakeText_);
   header("DisplayHeader", "DISPLAY");
   cycler("FrameRate", "Frame rate", "CycleFpsCap", fpsText_);
+  if (renderScaleRow)
+    cycler("RenderScale", "Render scale", "CycleRenderScale", renderScaleText_);
   header("AidsHeader", "HUNTING AIDS");
   toggle("EdgeCue", "Cue to the nearest animal", "ToggleEdgeCue", edgeCueText_);
   toggle("ScopeLook", "Scope look speed", "ToggleScopeLook", scopeLookText_);
   toggle("ZoomLabel", "Zoom shown as", "ToggleZoomLabel", zoomLabelText_);
 
-  Pushbutton(*panel, "DefaultsButton", "DEFAULTS", 70, kPanelH - 74, 240, 56,
+  Pushbutton(*panel, "DefaultsButton", "DEFAULTS", 70, panelH - 74, 240, 56,
              Bind(self, "Defaults"));
-  Pushbutton(*panel, "CloseButton", "CLOSE", kPanelW - 310, kPanelH - 74, 240, 56,
+  Pushbutton(*panel, "CloseButton", "CLOSE", kPanelW - 310, panelH - 74, 240, 56,
              Bind(self, "Close"));
 
   canvasObject->SetActive(false);
@@ -300,6 +311,7 @@ void ControlsSettingsPanel::Refresh() {
   put(textSizeText_, std::to_string(GameSettings::TextSizePercent()) + " %");
   const int fps = GameSettings::FpsCap();
   put(fpsText_, fps == 0 ? "Unlimited" : std::to_string(fps) + " per second");
+  put(renderScaleText_, std::to_string(GameSettings::RenderScalePercent()) + " %");
   if (engine::Image* img = crosshairPreview_.get()) {
     const GameSettings::Rgba c = GameSettings::OnTargetColor();
     img->sprite = engine::UiTexture(GameSettings::OnTargetSprite("Images/CrosshairEnemy"));
@@ -327,8 +339,8 @@ void ControlsSettingsPanel::Defaults() {
   for (const char* key :
        {GameSettings::lookSensitivityKey, GameSettings::lookSmoothingKey,
         GameSettings::invertLookKey, GameSettings::stickSpeedKey, GameSettings::crosshairKey,
-        GameSettings::textSizeKey, GameSettings::reducedShakeKey, GameSettings::edgeCueKey,
-        GameSettings::scopeLookKey, GameSettings::zoomLabelKey})
+        GameSettings::textSizeKey, GameSettings::reducedShakeKey, GameSettings::renderScaleKey,
+        GameSettings::edgeCueKey, GameSettings::scopeLookKey, GameSettings::zoomLabelKey})
     engine::Prefs::DeleteKey(key);
   GameSettings::SetFpsCap(60);
   GameSettings::Apply();
@@ -387,6 +399,11 @@ void ControlsSettingsPanel::CycleCrosshair(int step) {
 }
 void ControlsSettingsPanel::CycleTextSize(int step) {
   GameSettings::SetTextSizePercent(Cycle(kTextSizes, GameSettings::TextSizePercent(), step));
+  Refresh();
+}
+void ControlsSettingsPanel::CycleRenderScale(int step) {
+  GameSettings::SetRenderScalePercent(
+      Cycle(kRenderScales, GameSettings::RenderScalePercent(), step));
   Refresh();
 }
 void ControlsSettingsPanel::CycleFpsCap(int step) {

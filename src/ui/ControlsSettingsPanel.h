@@ -13,8 +13,9 @@ class Text;
 
 // The settings dialog's "Controls" section: aim (look sensitivity, look smoothing, inverted
 // vertical look, gamepad stick speed), accessibility (the crosshair on target with a preview,
-// text size, reduced camera shake), the frame-rate cap and the hunting aids (the edge cue, the
-// scope's look speed, the zoom's label), each stored and applied the moment
+// text size, reduced camera shake), the frame-rate cap, where the platform offers it the render
+// scale, and the hunting aids (the edge cue, the scope's look speed, the zoom's label), each
+// stored and applied the moment
 // it changes (GameSettings). Its own canvas over the menus, built when it wakes; it opens from
 // a button of the settings dialog, which it hides meanwhile, and CLOSE (or the back key: Escape,
 // a gamepad's B) brings that back.
@@ -43,6 +44,7 @@ class ControlsSettingsPanel : public engine::Component {
   void CycleCrosshair(int step);
   void CycleTextSize(int step);
   void CycleFpsCap(int step);
+  void CycleRenderScale(int step);
 
   static float MultiplierOf(float slider);
   static float SliderOf(float multiplier);
@@ -60,8 +62,8 @@ class ControlsSettingsPanel : public engine::Component {
   engine::Ref<engine::GameObject> root_;
   engine::Ref<engine::Slider> sensitivity_, smoothing_, stickSpeed_;
   engine::Ref<engine::Text> sensitivityText_, smoothingText_, stickSpeedText_, invertText_,
-      shakeText_, crosshairText_, textSizeText_, fpsText_, edgeCueText_, scopeLookText_,
-      zoomLabelText_;
+      shakeText_, crosshairText_, textSizeText_, fpsText_, renderScaleText_, edgeCueText_,
+      scopeLookText_, zoomLabelText_;
   engine::Ref<engine::Image> crosshairPreview_;
   bool hidWhenOpened_ = false;
 };

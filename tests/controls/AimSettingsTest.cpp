@@ -118,19 +118,25 @@ TEST(AimSettings, StoredValuesOfAnotherTypeOrOutOfRangeReadAsTheDefaults) {
   h.store().SetInt(GameSettings::textSizeKey, 175);
   h.store().SetFloat(GameSettings::reducedShakeKey, 1);
   h.store().SetInt("settings.fpsCap", 45);
+  h.store().SetInt(GameSettings::renderScaleKey, 30);
   EXPECT_EQ(GameSettings::LookSmoothing(), 1);
   EXPECT_EQ(GameSettings::StickSpeed(), 1);
   EXPECT_EQ(GameSettings::OnTargetCrosshair(), GameSettings::Crosshair::Red);
   EXPECT_EQ(GameSettings::TextSizePercent(), 100);
   EXPECT_FALSE(GameSettings::ReducedShake());
   EXPECT_EQ(GameSettings::FpsCap(), 60);
+  EXPECT_EQ(GameSettings::RenderScalePercent(), 100);
   EXPECT_EQ(h.store().GetInt(GameSettings::textSizeKey), 175) << "the stored value is left alone";
   // Setters refuse what the reads would not take, and store nothing.
   EXPECT_FALSE(GameSettings::SetLookSensitivity(0));
   EXPECT_FALSE(GameSettings::SetTextSizePercent(110));
   EXPECT_FALSE(GameSettings::SetCrosshair(3));
   EXPECT_FALSE(GameSettings::SetFpsCap(45));
+  EXPECT_FALSE(GameSettings::SetRenderScalePercent(60));
   EXPECT_FALSE(h.store().HasKey(GameSettings::lookSensitivityKey));
+  // A taken render scale reaches the engine at once.
+  EXPECT_TRUE(GameSettings::SetRenderScalePercent(75));
+  EXPECT_FLOAT_EQ(engine::Runtime::Current().renderScale, 0.75f);
 }
 
 TEST(AimSettings, SettingsTouchNoWrittenKey) {

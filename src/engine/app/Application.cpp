@@ -11,6 +11,7 @@
 
 #include "app/BuildInfo.h"
 #include "app/DataPaths.h"
+#include "app/MainLoop.h"
 #include "app/Platform.h"
 #include "app/RunLimits.h"
 #include "core/Log.h"
@@ -148,16 +149,22 @@ void Application::Frame(float realDelta) {
   scenes.ApplyPendingLoad();
 }
 
-int Application::Run() {
+bool Application::Step() {
+  if (runtime_->quitRequested) return false;
   const float fixedFrame = 1.0f / 60.0f;
-  while (!runtime_->quitRequested) {
-    const float dt = (options_.headless || !frameClock) ? fixedFrame : frameClock();
-    Frame(dt);
-    ++framesRun_;
-    if (options_.frames && framesRun_ >= *options_.frames) break;
-    if (options_.seconds && Time::unscaledTime() + 1e-6 >= *options_.seconds) break;
-    if (!options_.headless) frameCap_.EndFrame(*runtime_, *store_);
-  }
+  const float dt = (options_.headless || !frameClock) ? fixedFrame : frameClock();
+  Frame(dt);
+  ++framesRun_;
+  if (options_.frames && framesRun_ >= *options_.frames) return false;
+  if (options_.seconds && Time::unscaledTime() + 1e-6 >= *options_.seconds) return false;
+  return !runtime_->quitRequested;
+}
+
+void Application::Pace() {
+  if (!options_.headless) frameCap_.EndFrame(*runtime_, *store_);
+}
+
+int Application::Finish() {
   if (!options_.headless && Time::unscaledTime() > 0)
     Log::Write("window: ", framesRun_, " frames in ", Time::unscaledTime(), " s, cap ",
                frameCap_.fps(*store_), " per second (0: none), ",
@@ -169,6 +176,11 @@ int Application::Run() {
     if (exitCode == 0) exitCode = kExitSaveFailed;
   }
   return exitCode;
+}
+
+int Application::Run() {
+  while (Step()) Pace();
+  return Finish();
 }
 
 int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
@@ -264,11 +276,11 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
 
   if (extension.apply && !extension.apply(o)) return 2;
 
-  Application app(std::move(o));
-  if (!app.SetUpPlatform()) return 1;
-  if (extension.started) extension.started(app);
-  if (!app.LoadFirstScene()) return 1;
-  return app.Run();
+  auto app = std::make_unique<Application>(std::move(o));
+  if (!app->SetUpPlatform()) return 1;
+  if (extension.started) extension.started(*app);
+  if (!app->LoadFirstScene()) return 1;
+  return RunLoop(std::move(app));
 }
 
 }  // namespace engine

@@ -70,8 +70,15 @@ class Application {
   // The second half: the first scene of the options.
   bool LoadFirstScene();
   // Runs frames until the frame or time limit, or a quit; saves the store; returns the exit
-  // code (kExitSaveFailed when that save failed).
+  // code (kExitSaveFailed when that save failed). The three steps it is made of serve a loop
+  // the platform drives (the browser's frame callback, see MainLoop.h):
   int Run();
+  // One frame with its wall time; false when the run is over (a limit reached, a quit asked).
+  bool Step();
+  // Waits for the next frame under the frame cap (windowed desktop runs).
+  void Pace();
+  // After the last frame: the atExit calls and the final save; returns the exit code.
+  int Finish();
   // One frame of `realDelta` seconds of wall time (headless runs pass 1/60).
   void Frame(float realDelta);
 

@@ -1,12 +1,11 @@
 #include "app/Window.h"
 
-#include <epoxy/gl.h>
-
 #include <optional>
 
 #include "app/Application.h"
 #include "core/Log.h"
 #include "io/Store.h"
+#include "render/GlApi.h"
 #include "render/GlDevice.h"
 #include "render/Renderer.h"
 #include "render/SdlEvents.h"
@@ -60,9 +59,10 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window(runtime));
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   const Remembered last = Recall(runtime.store);
@@ -88,11 +88,12 @@ std::unique_ptr<Window> Window::Create(const AppOptions& options, Runtime& runti
   }
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
-    Log::Write("window: no OpenGL 3.3 core context (", SDL_GetError(), ")");
+    Log::Write("window: no ", gl::kContextName, " context (", SDL_GetError(), ")");
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   w->SetVsync(true);
+  FitDrawable(runtime);
   w->UpdateSize();
   float ddpi = 0;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w->window_), &ddpi, nullptr, nullptr) == 0 &&
@@ -111,7 +112,7 @@ Window::~Window() {
 
 void Window::UpdateSize() {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  DrawableSize(window_, w, h);
   if (w > 0 && h > 0) runtime_.screenSize = {static_cast<float>(w), static_cast<float>(h)};
 }
 
@@ -189,6 +190,7 @@ void Window::Handle(const SDL_Event& e) {
 }
 
 void Window::BeginFrame() {
+  if (FitDrawable(runtime_)) UpdateSize();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     Handle(e);

@@ -12,7 +12,7 @@ namespace engine {
 struct AppOptions;
 class Application;
 
-// The game's window: SDL2 with an OpenGL 3.3 core context (through libepoxy), vsync, high-DPI
+// The game's window: SDL2 with an OpenGL 3.3 core or ES 3.0 context (GlApi.h), vsync, high-DPI
 // aware. As a system it comes first in the frame: BeginFrame pumps SDL's events, keeps the
 // runtime's screen size (drawable pixels), focus and quit flags, toggles full screen on F11,
 // and hands every event on to SdlEvents' listeners (the input devices).
@@ -58,6 +58,13 @@ class Window final : public System {
   SDL_GLContext context_ = nullptr;
   std::uint64_t lastTick_ = 0;
 };
+
+// The platform's say over the drawable's size, before each frame: in the browser the canvas gets
+// its CSS size times the device pixel ratio times Runtime::renderScale (and renderScaleApplies
+// is set); on the desktop the drawable is the window's own. True when it changed the size.
+bool FitDrawable(Runtime& runtime);
+// The drawable's size in pixels now (the GL drawable of the window, or the canvas).
+void DrawableSize(SDL_Window* window, int& width, int& height);
 
 // Adds the renderer as the frame's last system: drawn through the window's context, or
 // headless when there is no window. Arranges --screenshot. False when drawing cannot start.

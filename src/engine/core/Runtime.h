@@ -110,6 +110,10 @@ class Runtime {
   // its size, and camera shakes and the rifle's kick move shakeScale times as far.
   float textScale = 1;
   float shakeScale = 1;
+  // The share of the display's pixels the frame is drawn with (the rest is scaled up), where
+  // the platform offers it (renderScaleApplies: the browser's canvas, at the device pixel ratio).
+  float renderScale = 1;
+  bool renderScaleApplies = false;
 
  private:
   static Runtime* current_;

@@ -57,11 +57,13 @@ bool IsBusy(int rc) {
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                      std::error_code& ec) {
   ec.clear();
+#ifdef RENAME_NOREPLACE  // Linux's C library; not the browser's
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) {
     ec = std::error_code(errno, std::generic_category());
     return false;
   }
+#endif
   // A file system without the flag: check first (only this process moves stores aside).
   if (std::filesystem::exists(to, ec) || ec) {
     if (!ec) ec = std::make_error_code(std::errc::file_exists);
@@ -388,6 +390,7 @@ bool Store::Save() {
   }
   dirty_.clear();
   deleted_.clear();
+  if (saved_) saved_();
   return true;
 }
 

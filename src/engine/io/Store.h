@@ -55,6 +55,8 @@ class Store {
   std::size_t pendingChanges() const { return dirty_.size() + deleted_.size(); }
   // Called once, at the first Save of this store that fails (the game shows a notice).
   void SetSaveFailureNotice(std::function<void()> notice) { notice_ = std::move(notice); }
+  // Called after every Save that wrote changes (the browser copies the file to its storage).
+  void SetSavedHook(std::function<void()> saved) { saved_ = std::move(saved); }
   bool anySaveFailed() const { return anySaveFailed_; }
   const std::filesystem::path& file() const { return file_; }
 
@@ -80,6 +82,7 @@ class Store {
   std::set<std::string, std::less<>> dirty_;
   std::set<std::string, std::less<>> deleted_;
   std::function<void()> notice_;
+  std::function<void()> saved_;
   bool anySaveFailed_ = false;
 };
 

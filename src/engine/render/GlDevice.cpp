@@ -1,12 +1,12 @@
 #include "render/GlDevice.h"
 
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
 #include "core/Log.h"
+#include "render/GlApi.h"
 #include "render/Texture.h"
 
 namespace engine {
@@ -73,8 +73,7 @@ void main() {
 // Untextured opaque surfaces (the ground, the sky, trees, rocks: most pixels) have a pipeline
 // of their own without discard, so that the rasteriser tests depth before shading and hidden
 // pixels (the sky behind the hills) cost next to nothing.
-const char* kSolidFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kSolidFragment = R"(in vec4 vColor;
 in vec3 vLight;
 in float vFog;
 uniform vec3 uFogColor;
@@ -84,8 +83,7 @@ void main() {
 }
 )";
 
-const char* kMainFragment = R"(#version 330 core
-in vec2 vUV;
+const char* kMainFragment = R"(in vec2 vUV;
 in vec4 vColor;
 in vec3 vLight;
 in float vFog;
@@ -109,10 +107,11 @@ void main() {
 }
 )";
 
+// Every shader starts with the platform's preamble (version and precision), then `prefix`.
 GLuint Compile(GLenum type, const char* source, std::string& error, const char* prefix = "") {
   const GLuint s = glCreateShader(type);
-  const char* parts[2] = {prefix, source};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[3] = {gl::kShaderPreamble, prefix, source};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -258,13 +257,12 @@ bool GlDevice::Init() {
   s_ = std::make_unique<State>();
   static std::uint32_t contexts = 0;
   s_->context = ++contexts;
-  if (epoxy_gl_version() < 33) {
-    Log::Write("renderer: OpenGL 3.3 is needed, this context offers ", epoxy_gl_version() / 10, ".",
-               epoxy_gl_version() % 10);
+  if (!gl::ContextSufficient()) {
+    Log::Write("renderer: ", gl::kContextName, " is needed, this context offers ",
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return false;
   }
-  const char* sources[2][2] = {{"#version 330 core\n", kMainFragment},
-                               {"#version 330 core\n#define SOLID\n", kSolidFragment}};
+  const char* sources[2][2] = {{"", kMainFragment}, {"#define SOLID\n", kSolidFragment}};
   for (int i = 0; i < 2; ++i) {
     std::string error;
     State::Program& prog = s_->programs[i];
@@ -598,8 +596,8 @@ void GlDevice::DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& sta
     counts[i] = static_cast<GLsizei>(ranges[i].count);
     offsets[i] = reinterpret_cast<const void*>(ranges[i].first * sizeof(std::uint32_t));
   }
-  glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
-                      static_cast<GLsizei>(count));
+  gl::MultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                        static_cast<GLsizei>(count));
 }
 
 void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,

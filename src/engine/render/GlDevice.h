@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// The renderer's device over OpenGL 3.3 core (through libepoxy). One shader program draws
+// The renderer's device over OpenGL 3.3 core or ES 3.0 (see GlApi.h). One shader program draws
 // everything (meshes, the sky dome, sprites, particles, glyphs; lit or not, fogged or not, by
 // uniforms). Needs a current context when made and for its whole life.
 class GlDevice final : public GpuDevice {

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class MovieDecoder;
 class Texture;
 
 // A full-screen movie on black, the way a phone plays a splash clip: while it plays the game's
@@ -14,8 +15,9 @@ class Texture;
 // play it for its length in simulated time. The caller does not wait: PlayFullScreen returns at
 // once and the movie covers the screen from the next frame on.
 //
-// Decoded with FFmpeg's libraries (libavformat, libavcodec, libswscale) into one streaming
-// texture, a frame at a time on the main thread as real time reaches it. One instance per run,
+// Decoded by the platform's MovieDecoder (FFmpeg's libraries on the desktop) into one streaming
+// texture, a frame at a time on the main thread as real time reaches it; in the browser the page
+// plays it in a video element over the game. One instance per run,
 // added by the platform as a System like the ad service; the static calls reach it.
 class MoviePlayer : public System {
  public:
@@ -47,12 +49,11 @@ class MoviePlayer : public System {
   void Present() override;
 
  private:
-  struct Decoder;
   bool Play(const std::string& file);
   void Finish(const char* why);
   bool ShowDueFrames();
 
-  std::unique_ptr<Decoder> decoder_;
+  std::unique_ptr<MovieDecoder> decoder_;
   std::shared_ptr<Texture> texture_;
   std::string file_;
   bool playing_ = false;
