@@ -15,14 +15,8 @@ runs="${3:-5}"
 secs=8
 for b in "$bin" "$bare"; do [ -x "$b" ] || { echo "figures: no program at $b" >&2; exit 1; }; done
 
-data="$(mktemp -d)"
 . bench/xvfb.sh
-cleanup() {
-  xvfb_stop
-  rm -rf "$data"
-}
-trap cleanup EXIT
-xvfb_start "$data"
+xvfb_session
 
 # "wall cpu peak-KiB" of one run of a program.
 measure() {

@@ -11,14 +11,8 @@ bin="${1:-build/release/src/tallgrass}"
 secs="${2:-6}"
 [ -x "$bin" ] || { echo "fps_cap_cpu: no game binary at $bin (build the release preset)" >&2; exit 1; }
 
-data="$(mktemp -d)"
 . bench/xvfb.sh
-cleanup() {
-  xvfb_stop
-  rm -rf "$data"
-}
-trap cleanup EXIT
-xvfb_start "$data"
+xvfb_session
 
 # "wall user system" seconds of one run of the game.
 measure() {

@@ -1,6 +1,7 @@
 # Sourced by the window benchmarks: DISPLAY is used when set; otherwise an Xvfb of our own is
-# started (and stopped again by `xvfb_stop`, which the caller's exit trap runs). Mesa's software
-# renderer and no audio device, as the figures are quoted for.
+# started (and stopped again by `xvfb_stop`). Mesa's software renderer and no audio device, as the
+# figures are quoted for. `xvfb_session` does it all: a scratch folder in $data, the screen, and
+# an exit trap that stops the screen and removes the folder.
 xvfb_pid=""
 xvfb_stop() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
 xvfb_start() {  # xvfb_start SCRATCH_FOLDER
@@ -13,4 +14,9 @@ xvfb_start() {  # xvfb_start SCRATCH_FOLDER
     export DISPLAY=":$num"
   fi
   export SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy
+}
+xvfb_session() {
+  data="$(mktemp -d)"
+  trap 'xvfb_stop; rm -rf "$data"' EXIT
+  xvfb_start "$data"
 }
