@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,10 +33,19 @@ struct CountingDevice final : engine::GpuDevice {
                       const engine::IndexRange*, std::size_t) override {}
   void UploadDynamic(const std::vector<engine::Vertex>&,
                      const std::vector<std::uint32_t>&) override {}
-  void DrawDynamic(engine::Texture*, const engine::DrawState& state, std::size_t,
+  void DrawDynamic(engine::Texture* texture, const engine::DrawState& state, std::size_t,
                    std::size_t) override {
     quadMips->push_back(state.mips);
+    if (texture && texture == watched) {
+      ++watchedDraws;
+      if (watchedAlive.expired()) ++watchedDrawsAfterFreed;
+    }
   }
+  // A picture whose draws are counted, and whether it was still alive when drawn (compared by
+  // address only: a freed one is never read).
+  const engine::Texture* watched = nullptr;
+  std::weak_ptr<engine::Texture> watchedAlive;
+  int watchedDraws = 0, watchedDrawsAfterFreed = 0;
   void EndFrame() override { ++*shown; }
   bool ReadPixels(int, int, std::vector<std::uint8_t>&) override { return false; }
   std::string Describe() const override { return "counting"; }
@@ -66,7 +77,8 @@ class FrameSkipTest : public ::testing::Test {
   support::Harness harness_;
   int shown_ = 0;
   std::vector<bool> quadMips_;
-  engine::Renderer drawing_{std::make_unique<CountingDevice>(&shown_, &quadMips_)};
+  CountingDevice* device_ = new CountingDevice(&shown_, &quadMips_);
+  engine::Renderer drawing_{std::unique_ptr<CountingDevice>(device_)};
 };
 
 TEST_F(FrameSkipTest, OnlyFramesThatShowSomethingNewAreDrawn) {
@@ -137,6 +149,31 @@ TEST_F(FrameSkipTest, PicturesAtAboutTheirSizeAreSampledWithoutMipLevels) {
     ASSERT_EQ(quadMips_.size(), 1u);
     EXPECT_EQ(quadMips_[0], c.mips) << "flat " << c.flat << ", scale " << c.scale;
   }
+}
+
+// A text laid out before a later one makes the glyph atlas grow is drawn from the image the atlas
+// outgrew: that image must live until the frame is played back (opening the store freed it
+// first, and the window crashed drawing from it).
+TEST_F(FrameSkipTest, TextsDrawnFromAnOutgrownGlyphImageAreDrawnBeforeItIsFreed) {
+  harness_.BuildScene("Texts", [](engine::Scene&) {});
+  harness_.Step();
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  device_->watched = atlas.texture().get();
+  device_->watchedAlive = atlas.texture();
+  engine::TextStyle style;
+  style.size = 24;
+  engine::Draw2D::Text("GUN STORE", {10, 10, 400, 40}, style);
+  std::string many;  // more letters than the atlas's first image holds
+  for (char32_t cp = 0x100; cp < 0x500; ++cp) {
+    many += static_cast<char>(0xC0 | (cp >> 6));
+    many += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  engine::Draw2D::Text(many, {10, 60, 100000, 40}, style);
+  Draw();
+  ASSERT_NE(atlas.texture().get(), device_->watched) << "the atlas should have grown";
+  EXPECT_GT(device_->watchedDraws, 0) << "the first text is drawn from the outgrown image";
+  EXPECT_EQ(device_->watchedDrawsAfterFreed, 0);
+  EXPECT_TRUE(device_->watchedAlive.expired()) << "and it is let go once the frame is drawn";
 }
 
 }  // namespace
