@@ -33,25 +33,20 @@ ECON_BEGIN, ECON_END = "<!-- economy: begin -->", "<!-- economy: end -->"
 MARK_BEGIN, MARK_END = "<!-- difficulty table: begin -->", "<!-- difficulty table: end -->"
 
 
-def rifles():
-    """Mission -> the rifle the automatic player takes, from the mission table's one source."""
+def mission_table():
     sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
     import missions  # noqa: E402
-    rows = getattr(missions, "TABLE", None) or getattr(missions, "MISSIONS", [])
-    out = {}
-    for m in rows:
-        n = m["n"] if isinstance(m, dict) else m.n
-        rifle = m.get("rifle") if isinstance(m, dict) else getattr(m, "rifle", None)
-        out[n] = rifle or "Rifle"
-    return out
+    return missions.TABLE
+
+
+def rifles():
+    """Mission -> the rifle the automatic player takes: the required one, else the starting one."""
+    return {m.n: m.required or "Rifle" for m in mission_table()}
 
 
 def cash_figures():
-    """Each mission's reward and each rifle's price, read from the game's own tables."""
-    with open(os.path.join(ROOT, "src", "state", "LevelSelectionTable.cpp")) as f:
-        text = f.read()
-    body = re.search(r"missionPrice\[\]\s*=\s*\{([^}]*)\}", text).group(1)
-    rewards = [int(v) for v in re.findall(r"\d+", body)]
+    """Each mission's reward, from the mission table, and each rifle's price, from the game's own table."""
+    rewards = [m.reward for m in mission_table()]
     with open(os.path.join(ROOT, "src", "state", "WeaponNames.h")) as f:
         text = f.read()
     prices = [int(v) for v in re.findall(r"\d+", re.search(r"kWeaponPrice\[[^]]*\]\s*=\s*\{([^}]*)\}", text).group(1))]

@@ -235,7 +235,8 @@ void ControlsSettingsPanel::Build() {
   auto toggle = [&](const std::string& name, const std::string& text, const std::string& op,
                     engine::Ref<engine::Text>& value) {
     rowLabel(name, text);
-    GameObject& b = Pushbutton(*panel, name, "", kControlX, y + 2, 190, kRow - 6, Bind(self, op));
+    // Wide enough for "Scaled to zoom" at the largest text size.
+    GameObject& b = Pushbutton(*panel, name, "", kControlX, y + 2, 250, kRow - 6, Bind(self, op));
     value = b.transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
     y += kRow;
   };
@@ -305,7 +306,7 @@ void ControlsSettingsPanel::Refresh() {
   put(invertText_, GameSettings::InvertLook() ? "ON" : "OFF");
   put(shakeText_, GameSettings::ReducedShake() ? "ON" : "OFF");
   put(edgeCueText_, GameSettings::EdgeCue() ? "ON" : "OFF");
-  put(scopeLookText_, GameSettings::ScopeLookScaled() ? "Scaled to zoom" : "As written");
+  put(scopeLookText_, GameSettings::ScopeLookScaled() ? "Scaled to zoom" : "Fixed");
   put(zoomLabelText_, GameSettings::ZoomAsMagnification() ? "4x" : "Lever value");
   put(crosshairText_, GameSettings::CrosshairName(GameSettings::OnTargetCrosshair()));
   put(textSizeText_, std::to_string(GameSettings::TextSizePercent()) + " %");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/Draw2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -63,7 +65,7 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
     bool (*on)();
     const char *off, *shown;
   } aids[] = {{"EdgeCue", GameSettings::EdgeCue, "OFF", "ON"},
-              {"ScopeLook", GameSettings::ScopeLookScaled, "As written", "Scaled to zoom"},
+              {"ScopeLook", GameSettings::ScopeLookScaled, "Fixed", "Scaled to zoom"},
               {"ZoomLabel", GameSettings::ZoomAsMagnification, "Lever value", "4x"}};
   for (const Aid& a : aids) {
     EXPECT_EQ(f.Value(std::string(a.row) + "/Label"), a.off) << a.row;
@@ -98,6 +100,27 @@ TEST(ControlsSettingsPanel, EveryChoiceIsStoredAndShownAtOnce) {
   f.p.Click(std::string(kPanel) + "CloseButton");
   EXPECT_FALSE(f.panel().isOpen());
   EXPECT_TRUE(f.h.Object("SettingsDialog").activeSelf());
+}
+
+// At the largest text size every toggle's longest word still sits inside its button.
+TEST(ControlsSettingsPanel, ToggleWordsFitTheirButtonsAtTheLargestTextSize) {
+  Fixture f;
+  f.p.Click(std::string(kPanel) + "TextSizeNext");
+  f.p.Click(std::string(kPanel) + "TextSizeNext");
+  ASSERT_EQ(GameSettings::TextSizePercent(), 150);
+  for (const char* row : {"Invert", "Shake", "EdgeCue", "ScopeLook", "ZoomLabel"}) {
+    for (int turn = 0; turn < 2; ++turn) {
+      f.h.Step();
+      const auto& label = f.h.Get<engine::Text>(std::string(kPanel) + row + "/Label");
+      const auto where = label.GetComponent<engine::RectTransform>()->placement();
+      const engine::TextStyle style = label.StyleAt(where);
+      const float wide = engine::Draw2D::MeasureText(label.text, style).x;
+      const float room =
+          f.h.Get<engine::RectTransform>(std::string(kPanel) + row).screenRect().w;
+      EXPECT_LE(wide, room) << row << ": \"" << label.text << "\"";
+      f.p.Click(std::string(kPanel) + row);
+    }
+  }
 }
 
 TEST(ControlsSettingsPanel, TheBackKeyClosesItLikeClose) {

@@ -65,7 +65,12 @@ def gait_clip(sp, name, cycle, phases, hip_amp, knee_amp, bob, pitch_amp, extra=
         c.rot(leg_path(leg) + "/Knee", sampled(length, n, knee))
     c.pos(RIG, sampled(length, n, lambda u: (0, bob * abs(math.sin(2 * math.pi * u)), 0)))
     c.rot(RIG, sampled(length, n, lambda u: (pitch_amp * math.sin(2 * math.pi * u + 0.6), 0, 0)))
-    c.rot(f"{RIG}/Neck", sampled(length, n, lambda u: (sp.neck_pitch + 0.6 * pitch_amp * math.sin(2 * math.pi * u + 1.8), 0, 0)))
+    # The neck nods with the stride; a species that holds its head steady on the run (the cheetah
+    # keeps its eyes on the prey) turns the neck against the body's pitch instead.
+    steady = getattr(sp, "steady_head", 0.0)
+    c.rot(f"{RIG}/Neck", sampled(length, n, lambda u: (
+        sp.neck_pitch + (1 - steady) * 0.6 * pitch_amp * math.sin(2 * math.pi * u + 1.8)
+        - steady * pitch_amp * math.sin(2 * math.pi * u + 0.6), 0, 0)))
     c.rot(f"{RIG}/Neck/Head", sampled(length, n, lambda u: (0, 0, 0)))
     c.rot(f"{RIG}/Tail", sampled(length, n, lambda u: (sp.tail_pitch + 6 * math.sin(2 * math.pi * u), sp.tail_sway * math.sin(2 * math.pi * u), 0)))
     if extra:
@@ -448,18 +453,21 @@ def croc_walk_extra(c, length, n):
 
 
 SPECIES = [
+    # The deer's leap lasts 1.2 s: a kill counts only in mid-leap, and a shorter one is over soon
+    # after a person has seen it begin and reacted.
     Species(file="Deer", tail_death=30, root="Deer", skin="RedDeer", wounded="deerwounded", hit_sound="Sound/DeerHit",
             parts=deer_parts, half_width=0.24, mass=90, speed=0.05, state="RunLoop", camera_pos=(0, 2.2, 4.0),
             run_cycle=0.62, run_phases=(0.0, 0.08, 0.5, 0.58), run_hip=42, run_knee=70, run_bob=0.14, run_pitch=6, run_extra=None,
             walk_cycle=1.3, walk_hip=20, walk_knee=35, walk_extra=None, leg_splay=0,
             neck_pitch=0, tail_pitch=0, tail_sway=8, look=45, alert=18, graze=75,
-            jump_time=0.9, jump_height=1.3, jump_pitch=22, jump_tuck=55, collapse=0.55, plough=22),
+            jump_time=1.2, jump_height=1.3, jump_pitch=22, jump_tuck=55, collapse=0.55, plough=22),
     Species(file="Cheetah", tail_death=20, root="CheetahDeer", skin="CheetahBody", wounded="cheetahwounded", hit_sound="Sound/CheetahHit",
             parts=cheetah_parts, half_width=0.17, mass=50, speed=0.07, state="RunLoop", camera_pos=(0, 1.6, 3.2),
             run_cycle=0.42, run_phases=(0.0, 0.1, 0.5, 0.6), run_hip=55, run_knee=80, run_bob=0.1, run_pitch=9, run_extra=None,
             walk_cycle=1.1, walk_hip=22, walk_knee=40, walk_extra=None, leg_splay=0,
             neck_pitch=0, tail_pitch=10, tail_sway=14, look=55, alert=20, graze=55,
-            jump_time=0.8, jump_height=0.9, jump_pitch=18, jump_tuck=60, collapse=0.4, plough=20),
+            jump_time=0.8, jump_height=0.9, jump_pitch=18, jump_tuck=60, collapse=0.4, plough=20,
+            steady_head=1.0),
     Species(file="Crocodile", tail_death=-3, root="CrocodileDeer", skin="CrocodileBody", wounded="crocodilewounded", hit_sound="Sound/CrocodileHit",
             parts=crocodile_parts, half_width=0.32, mass=400, speed=0.03, state="RunLoop", camera_pos=(0, 1.5, 5.0),
             run_cycle=0.7, run_phases=(0.0, 0.5, 0.5, 0.0), run_hip=35, run_knee=30, run_bob=0.03, run_pitch=2, run_extra=croc_walk_extra,

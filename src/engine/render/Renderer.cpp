@@ -747,18 +747,13 @@ void Renderer::Present() {
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
-  Show();
-  // Quads of this frame may point at atlas images outgrown during it; the recorder plays them
-  // to the GPU only in Show.
+  const bool recorded = device_ == &recorder_;
+  const bool replay = recorded && !recorder_.SameAsPrevious();
+  if (replay) recorder_.Replay(*gpu_);
+  // Only once the frame is played back: its earlier texts are drawn from the images the atlas
+  // outgrew while later ones were laid out.
   GlyphAtlas::Get().ReleaseOutgrown();
-}
-
-void Renderer::Show() {
-  if (!device_) return;
-  if (device_ == &recorder_) {
-    if (recorder_.SameAsPrevious()) return;
-    recorder_.Replay(*gpu_);
-  }
+  if (!device_ || (recorded && !replay)) return;
   gpu_->EndFrame();
   ++framesDrawn_;
   if (capture_) {

@@ -84,8 +84,6 @@ class Renderer final : public System {
   bool OverlayCoversScreen() const;
   void AddSky(const Camera& camera, const RenderSettings& settings, const Light* light);
   void DrawOverlay();
-  // Plays the frame to the GPU (unless it is the last shown one again) and shows it.
-  void Show();
 
   std::unique_ptr<GpuDevice> gpu_;  // the real device; none headless
   FrameRecorder recorder_;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +20,6 @@ using engine::Vec3;
 struct CountingDevice final : engine::GpuDevice {
   int* shown;
   std::vector<bool>* quadMips;
-  std::function<void(engine::Texture*)> onQuads;  // each loose-quad draw's picture, as drawn
   CountingDevice(int* s, std::vector<bool>* m) : shown(s), quadMips(m) {}
   void BeginFrame(int, int) override { quadMips->clear(); }
   void SetViewport(const engine::Rect2&) override {}
@@ -38,8 +36,16 @@ struct CountingDevice final : engine::GpuDevice {
   void DrawDynamic(engine::Texture* texture, const engine::DrawState& state, std::size_t,
                    std::size_t) override {
     quadMips->push_back(state.mips);
-    if (onQuads) onQuads(texture);
+    if (texture && texture == watched) {
+      ++watchedDraws;
+      if (watchedAlive.expired()) ++watchedDrawsAfterFreed;
+    }
   }
+  // A picture whose draws are counted, and whether it was still alive when drawn (compared by
+  // address only: a freed one is never read).
+  const engine::Texture* watched = nullptr;
+  std::weak_ptr<engine::Texture> watchedAlive;
+  int watchedDraws = 0, watchedDrawsAfterFreed = 0;
   void EndFrame() override { ++*shown; }
   bool ReadPixels(int, int, std::vector<std::uint8_t>&) override { return false; }
   std::string Describe() const override { return "counting"; }
@@ -145,37 +151,29 @@ TEST_F(FrameSkipTest, PicturesAtAboutTheirSizeAreSampledWithoutMipLevels) {
   }
 }
 
-// Text laid out early in a frame points at the glyph atlas's image of that moment; a later text
-// that grows the atlas must not take that image away before the frame is played to the GPU.
-TEST_F(FrameSkipTest, TextLaidOutBeforeTheAtlasGrewIsDrawnFromALiveImage) {
-  harness_.BuildScene("Text", [&](engine::Scene& s) { AddCamera(s, true); });
+// A text laid out before a later one makes the glyph atlas grow is drawn from the image the atlas
+// outgrew: that image must live until the frame is played back (opening the store freed it
+// first, and the window crashed drawing from it).
+TEST_F(FrameSkipTest, TextsDrawnFromAnOutgrownGlyphImageAreDrawnBeforeItIsFreed) {
+  harness_.BuildScene("Texts", [](engine::Scene&) {});
   harness_.Step();
-  const std::weak_ptr<engine::Texture> before = engine::GlyphAtlas::Get().texture();
-  engine::TextStyle small;
-  engine::Draw2D::Text("Hunt", {10, 10, 300, 40}, small);
-  // Many new characters, upright and bold: more than the atlas holds at its first size.
-  std::string many;
-  for (char c = '!'; c <= '~'; ++c) many += c;
-  for (char32_t c = 0xC0; c <= 0xFF; ++c) {  // as UTF-8
-    many += static_cast<char>(0xC0 | (c >> 6));
-    many += static_cast<char>(0x80 | (c & 0x3F));
+  engine::GlyphAtlas& atlas = engine::GlyphAtlas::Get();
+  device_->watched = atlas.texture().get();
+  device_->watchedAlive = atlas.texture();
+  engine::TextStyle style;
+  style.size = 24;
+  engine::Draw2D::Text("GUN STORE", {10, 10, 400, 40}, style);
+  std::string many;  // more letters than the atlas's first image holds
+  for (char32_t cp = 0x100; cp < 0x500; ++cp) {
+    many += static_cast<char>(0xC0 | (cp >> 6));
+    many += static_cast<char>(0x80 | (cp & 0x3F));
   }
-  engine::TextStyle bold;
-  bold.bold = true;
-  engine::Draw2D::Text(many, {0, 100, 1280, 300}, small);
-  engine::Draw2D::Text(many, {0, 400, 1280, 300}, bold);
-  int drawnFromBefore = 0, dead = 0;
-  device_->onQuads = [&](engine::Texture* t) {
-    const std::shared_ptr<engine::Texture> old = before.lock();
-    if (old && t == old.get()) ++drawnFromBefore;
-    if (!old && t && t != engine::GlyphAtlas::Get().texture().get()) ++dead;
-  };
+  engine::Draw2D::Text(many, {10, 60, 100000, 40}, style);
   Draw();
-  device_->onQuads = nullptr;
-  ASSERT_NE(engine::GlyphAtlas::Get().texture(), before.lock()) << "the atlas did not grow";
-  EXPECT_EQ(dead, 0) << "quads drawn from an image already freed";
-  EXPECT_GT(drawnFromBefore, 0);
-  EXPECT_TRUE(before.expired()) << "the outgrown image is let go once the frame is drawn";
+  ASSERT_NE(atlas.texture().get(), device_->watched) << "the atlas should have grown";
+  EXPECT_GT(device_->watchedDraws, 0) << "the first text is drawn from the outgrown image";
+  EXPECT_EQ(device_->watchedDrawsAfterFreed, 0);
+  EXPECT_TRUE(device_->watchedAlive.expired()) << "and it is let go once the frame is drawn";
 }
 
 }  // namespace
