@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 // Lighting and fog are worked out per vertex: our shapes are small and flat-shaded enough
-// that it does not show, and a software rasteriser spends its time per pixel.
+// that it does not show, and a software rasteriser spends its time per pixel, much of it on
+// each value carried from the vertices to the pixels. So the light is folded into the colour
+// here, and the solid pipeline gets its final colour (fog and all) as its only value.
 const char* kMainVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -33,16 +35,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uFogMode;
 uniform vec3 uFogParams;
-out vec2 vUV;
 out vec4 vColor;
-out vec3 vLight;
+#ifdef SOLID
+uniform vec3 uFogColor;
+#else
+out vec2 vUV;
 out float vFog;
+#endif
 void main() {
+#ifdef SOLID
+  float vFog;
+#endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
+#ifndef SOLID
   vUV = aUV * iUV.xy + iUV.zw;
+#endif
   vColor = aColor * iColor;
-  vLight = vec3(1.0);
+  vec3 vLight = vec3(1.0);
   if (uLit) {
     // Normals stay perpendicular under non-uniform scale (a squashed sphere for a deer's
     // body): for model = R S the inverse transpose R S^-1 equals model S^-2, and S^2 is the
@@ -62,10 +72,12 @@ void main() {
     else { float k = uFogParams.z * d; vFog = exp(-k * k); }
   }
   gl_Position = uViewProjection * world;
+  vColor.rgb *= vLight;
 #ifdef SOLID
   // The solid pipeline has no discard: a fully transparent instance is left out here instead
   // (outside the view volume), as the main pipeline's discard would leave out its pixels.
   if (vColor.a < 0.002) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+  vColor.rgb = mix(uFogColor, vColor.rgb, vFog);
 #endif
 }
 )";
@@ -74,18 +86,29 @@ void main() {
 // of their own without discard, so that the rasteriser tests depth before shading and hidden
 // pixels (the sky behind the hills) cost next to nothing.
 const char* kSolidFragment = R"(in vec4 vColor;
-in vec3 vLight;
+out vec4 oColor;
+void main() {
+  oColor = vColor;
+}
+)";
+
+// Blended colour pictures that write no depth (water, sprites, particles, most of the 2D layer):
+// a clear pixel blends to what is under it, so they need neither the alpha test nor discard,
+// which would keep the rasteriser from testing depth before shading and costs it per pixel.
+const char* kBlendedFragment = R"(in vec2 vUV;
+in vec4 vColor;
 in float vFog;
+uniform sampler2D uTexture;
 uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
-  oColor = vec4(mix(uFogColor, vColor.rgb * vLight, vFog), vColor.a);
+  vec4 c = vColor * texture(uTexture, vUV);
+  oColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
 }
 )";
 
 const char* kMainFragment = R"(in vec2 vUV;
 in vec4 vColor;
-in vec3 vLight;
 in float vFog;
 uniform sampler2D uTexture;
 uniform bool uTextured;
@@ -102,7 +125,7 @@ void main() {
     c *= tex;
   }
   if (c.a < 0.002) discard;
-  c.rgb = mix(uFogColor, c.rgb * vLight, vFog);
+  c.rgb = mix(uFogColor, c.rgb, vFog);
   oColor = c;
 }
 )";
@@ -222,7 +245,7 @@ bool Textured(const Texture* texture) {
 }  // namespace
 
 struct GlDevice::State {
-  enum { kMain, kSolid };
+  enum { kMain, kSolid, kBlended };
   struct Program {
     GLuint id = 0;
     struct {
@@ -231,7 +254,7 @@ struct GlDevice::State {
     } u{};
     bool textured = false, coverage = false;
   };
-  Program programs[2];
+  Program programs[3];
   int active = kMain;
   Program& program() { return programs[active]; }
   GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
@@ -262,8 +285,9 @@ bool GlDevice::Init() {
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return false;
   }
-  const char* sources[2][2] = {{"", kMainFragment}, {"#define SOLID\n", kSolidFragment}};
-  for (int i = 0; i < 2; ++i) {
+  const char* sources[3][2] = {
+      {"", kMainFragment}, {"#define SOLID\n", kSolidFragment}, {"", kBlendedFragment}};
+  for (int i = 0; i < 3; ++i) {
     std::string error;
     State::Program& prog = s_->programs[i];
     prog.id = Link(kMainVertex, sources[i][0], sources[i][1], error);
@@ -400,6 +424,14 @@ void GlDevice::SetView(const ViewUniforms& v) {
     glUniform3f(p.u.fogParams, v.fogStart, v.fogEnd, v.fogDensity);
   }
   glUseProgram(s_->program().id);
+}
+
+int GlDevice::Pipeline(const DrawState& state, const Texture* texture, bool opaqueVertices) {
+  const bool textured = Textured(texture);
+  if (state.blend == BlendMode::Opaque && !textured && opaqueVertices) return State::kSolid;
+  if (state.blend != BlendMode::Opaque && !state.depthWrite && textured && texture->channels() == 4)
+    return State::kBlended;
+  return State::kMain;
 }
 
 void GlDevice::Use(int program) {
@@ -567,8 +599,7 @@ void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
 void GlDevice::Prepare(Mesh& mesh, Texture* texture, const DrawState& state,
                        std::size_t firstInstance) {
   Upload(mesh);
-  Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
-                                                                               : State::kMain);
+  Use(Pipeline(state, texture, mesh.gpu.solid));
   Apply(state);
   Bind(texture, state.repeat, state.mips);
   glBindVertexArray(mesh.gpu.vao);
@@ -620,7 +651,7 @@ void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t
                            std::size_t count) {
   if (count == 0) return;
   // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
-  Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
+  Use(Pipeline(state, texture, true));
   Apply(state);
   Bind(texture, state.repeat, state.mips);
   glBindVertexArray(s_->dynamicVao);
