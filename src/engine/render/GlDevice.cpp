@@ -92,21 +92,6 @@ void main() {
 }
 )";
 
-// Blended colour pictures that write no depth (water, sprites, particles, most of the 2D layer):
-// a clear pixel blends to what is under it, so they need neither the alpha test nor discard,
-// which would keep the rasteriser from testing depth before shading and costs it per pixel.
-const char* kBlendedFragment = R"(in vec2 vUV;
-in vec4 vColor;
-in float vFog;
-uniform sampler2D uTexture;
-uniform vec3 uFogColor;
-out vec4 oColor;
-void main() {
-  vec4 c = vColor * texture(uTexture, vUV);
-  oColor = vec4(mix(uFogColor, c.rgb, vFog), c.a);
-}
-)";
-
 const char* kMainFragment = R"(in vec2 vUV;
 in vec4 vColor;
 in float vFog;
@@ -245,7 +230,7 @@ bool Textured(const Texture* texture) {
 }  // namespace
 
 struct GlDevice::State {
-  enum { kMain, kSolid, kBlended };
+  enum { kMain, kSolid };
   struct Program {
     GLuint id = 0;
     struct {
@@ -254,7 +239,7 @@ struct GlDevice::State {
     } u{};
     bool textured = false, coverage = false;
   };
-  Program programs[3];
+  Program programs[2];
   int active = kMain;
   Program& program() { return programs[active]; }
   GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
@@ -285,9 +270,8 @@ bool GlDevice::Init() {
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return false;
   }
-  const char* sources[3][2] = {
-      {"", kMainFragment}, {"#define SOLID\n", kSolidFragment}, {"", kBlendedFragment}};
-  for (int i = 0; i < 3; ++i) {
+  const char* sources[2][2] = {{"", kMainFragment}, {"#define SOLID\n", kSolidFragment}};
+  for (int i = 0; i < 2; ++i) {
     std::string error;
     State::Program& prog = s_->programs[i];
     prog.id = Link(kMainVertex, sources[i][0], sources[i][1], error);
@@ -424,14 +408,6 @@ void GlDevice::SetView(const ViewUniforms& v) {
     glUniform3f(p.u.fogParams, v.fogStart, v.fogEnd, v.fogDensity);
   }
   glUseProgram(s_->program().id);
-}
-
-int GlDevice::Pipeline(const DrawState& state, const Texture* texture, bool opaqueVertices) {
-  const bool textured = Textured(texture);
-  if (state.blend == BlendMode::Opaque && !textured && opaqueVertices) return State::kSolid;
-  if (state.blend != BlendMode::Opaque && !state.depthWrite && textured && texture->channels() == 4)
-    return State::kBlended;
-  return State::kMain;
 }
 
 void GlDevice::Use(int program) {
@@ -599,7 +575,8 @@ void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
 void GlDevice::Prepare(Mesh& mesh, Texture* texture, const DrawState& state,
                        std::size_t firstInstance) {
   Upload(mesh);
-  Use(Pipeline(state, texture, mesh.gpu.solid));
+  Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
+                                                                               : State::kMain);
   Apply(state);
   Bind(texture, state.repeat, state.mips);
   glBindVertexArray(mesh.gpu.vao);
@@ -651,7 +628,7 @@ void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t
                            std::size_t count) {
   if (count == 0) return;
   // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
-  Use(Pipeline(state, texture, true));
+  Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
   Apply(state);
   Bind(texture, state.repeat, state.mips);
   glBindVertexArray(s_->dynamicVao);

@@ -6,10 +6,9 @@
 
 namespace engine {
 
-// The renderer's device over OpenGL 3.3 core or ES 3.0 (see GlApi.h). One vertex layout and three
-// small pipelines of one shader (solid colour, blended pictures, the rest) draw everything
-// (meshes, the sky dome, sprites, particles, glyphs; lit or not, fogged or not, by uniforms).
-// Needs a current context when made and for its whole life.
+// The renderer's device over OpenGL 3.3 core or ES 3.0 (see GlApi.h). One shader program draws
+// everything (meshes, the sky dome, sprites, particles, glyphs; lit or not, fogged or not, by
+// uniforms). Needs a current context when made and for its whole life.
 class GlDevice final : public GpuDevice {
  public:
   // Compiles the shaders; nullptr (with a log line saying why) when the context cannot.
@@ -39,11 +38,7 @@ class GlDevice final : public GpuDevice {
   struct State;
   bool Init();
   void Apply(const DrawState& state);
-  // The pipeline that draws `state` and `texture`: the solid one for plain colour, the blended
-  // one for colour pictures blended over, the main one (alpha test, coverage) for the rest.
-  // `opaqueVertices`: every vertex colour of what is drawn is opaque.
-  static int Pipeline(const DrawState& state, const Texture* texture, bool opaqueVertices);
-  void Use(int program);
+  void Use(int program);  // the main or the solid pipeline
   // Everything a mesh draw needs before the call: the mesh on the GPU, the pipeline, the state,
   // the texture, and the instance attributes from `firstInstance`.
   void Prepare(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance);
