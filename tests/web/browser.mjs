@@ -1,6 +1,6 @@
 // The browser and the server of the web tests and the web benchmark (bench/web.mjs): Debian's
 // chromium, headless, WebGL2 through SwiftShader, driven by puppeteer-core; the page served from
-// a folder by a small server of our own on a free port.
+// a folder by a small server of our own on a free port; one open page of the game.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
