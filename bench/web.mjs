@@ -180,39 +180,50 @@ async function session(url, viewport = size) {
 }
 
 // ---- the figures -------------------------------------------------------------------------
-async function startup(browser, url, game) {
-  const first = [], ready = [];
-  for (let i = 0; i < runs; ++i) {
-    const ctx = await browser.createBrowserContext();
-    const page = await ctx.newPage();
-    await page.setViewport({ ...size, hasTouch: true, isMobile: true });
-    await page.evaluateOnNewDocument(kInstrument);
-    if (game) {
-      // The loading scene ready to tap (shown, and a frame of it drawn): polled at every
-      // animation frame.
-      await page.evaluateOnNewDocument(() => {
-        const tick = () => {
-          try {
-            const j = JSON.parse(Module.ccall('tallgrass_menu_probe', 'string', ['string'], ['Loading/TapToPlay']));
-            if (j.scene === 'Loading' && j.shown && window.__bench.first) {
-              window.__bench.ready = performance.now();
-              return;
-            }
-          } catch (e) { /* not started yet */ }
-          requestAnimationFrame(tick);
-        };
+// One load in a fresh browser context (no cache, no save): the first drawn frame and, for the
+// game, the loading scene ready to tap, in ms from the navigation's start.
+async function startupOnce(browser, url, game) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport({ ...size, hasTouch: true, isMobile: true });
+  await page.evaluateOnNewDocument(kInstrument);
+  if (game) {
+    // The loading scene ready to tap (shown, and a frame of it drawn): polled at every
+    // animation frame.
+    await page.evaluateOnNewDocument(() => {
+      const tick = () => {
+        try {
+          const j = JSON.parse(Module.ccall('tallgrass_menu_probe', 'string', ['string'], ['Loading/TapToPlay']));
+          if (j.scene === 'Loading' && j.shown && window.__bench.first) {
+            window.__bench.ready = performance.now();
+            return;
+          }
+        } catch (e) { /* not started yet */ }
         requestAnimationFrame(tick);
-      });
-    }
-    await page.goto(url);
-    await page.waitForFunction((g) => window.__bench && window.__bench.first && (!g || window.__bench.ready),
-                               { timeout: kWait, polling: 100 }, game);
-    const m = await page.evaluate(() => window.__bench);
-    first.push(m.first);
-    ready.push(m.ready);
-    await ctx.close();
+      };
+      requestAnimationFrame(tick);
+    });
   }
-  return { first: median(first), ready: game ? median(ready) : 0 };
+  await page.goto(url);
+  await page.waitForFunction((g) => window.__bench && window.__bench.first && (!g || window.__bench.ready),
+                             { timeout: kWait, polling: 100 }, game);
+  const m = await page.evaluate(() => window.__bench);
+  await ctx.close();
+  return m;
+}
+
+// Medians of `runs` loads of each page, taken in turns after one load of each that warms the
+// browser up (its first page pays for starting the renderer and GPU processes).
+async function startup(browser, gameUrl, bareUrl) {
+  const game = [], bare = [];
+  await startupOnce(browser, bareUrl, false);
+  await startupOnce(browser, gameUrl, true);
+  for (let i = 0; i < runs; ++i) {
+    bare.push(await startupOnce(browser, bareUrl, false));
+    game.push(await startupOnce(browser, gameUrl, true));
+  }
+  return { first: median(game.map((m) => m.first)), ready: median(game.map((m) => m.ready)),
+           bare: median(bare.map((m) => m.first)) };
 }
 
 // The bare page: its frame, at rest, its memory.
@@ -281,11 +292,9 @@ async function levelFrame(browser, origin) {
   const page = await ctx.newPage();
   await page.setViewport(size);
   await page.evaluateOnNewDocument(kInstrument);
+  const game = new PageOfGame(page, origin, { timeout: kWait });
   await page.goto(`${origin}/index.html?level=1&seed=3&ads=off`);
-  await page.waitForFunction(() => {
-    try { return JSON.parse(Module.ccall('tallgrass_menu_probe', 'string', ['string'], [''])).time > 2; }
-    catch (e) { return false; }
-  }, { timeout: kWait, polling: 200 });
+  await game.waitProbe('j.time > 2', '', kWait, 'two seconds of Level1');
   const f = await measureFrames(page);
   await ctx.close();
   return f;
@@ -323,10 +332,9 @@ async function main() {
   const clearUrl = `http://127.0.0.1:${floorServer.address().port}/web-clear.html`;
   try {
     const browser = await launch();
-    let start, startBare, level;
+    let start, level;
     try {
-      startBare = await startup(browser, clearUrl, false);
-      start = await startup(browser, `${origin}/index.html?ads=off`, true);
+      start = await startup(browser, `${origin}/index.html?ads=off`, clearUrl);
       level = await levelFrame(browser, origin);
     } finally {
       await browser.close();
@@ -337,7 +345,7 @@ async function main() {
 
     console.log(`at ${size.width} x ${size.height}, headless chromium (SwiftShader); load average ${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
     console.log(`  ${'figure'.padEnd(50)} ${'game'.padStart(9)} ${'bare'.padStart(9)} ${'ratio'.padStart(7)}`);
-    row(`start-up to the first drawn frame, median of ${runs} (ms)`, start.first, startBare.first, 'ms', '(window goal: <= 1.5x)');
+    row(`start-up to the first drawn frame, median of ${runs} (ms)`, start.first, start.bare, 'ms', '(window goal: <= 1.5x)');
     console.log(`    (the loading scene ready to tap at ${ms(start.ready)})`);
     const r = menu.rest, b = floor.rest;
     row('main menu at rest, CPU s per s, all processes', r.all, b.all, 's', '(goal: <= 3x)');
