@@ -8,6 +8,7 @@
 //   - the main menu's, the level selection's, the store's, a Level1 and mission 12's frames
 //     (in play, animals out), each to a finished picture;
 //   - peak memory: the wasm heap, the renderer's and the GPU process's peak resident size;
+//   - Level1 in play at 1280 x 720 against the window's frame of bench_render;
 //   - the download: .wasm, .js, data, raw and gzip-compressed.
 //
 //   node bench/web.mjs [--runs N] [--frames N] [--seconds N]
@@ -29,6 +30,7 @@ const runs = num('--runs', 5);
 const frames = num('--frames', 300);
 const restSeconds = num('--seconds', 8);
 const size = { width: 640, height: 360 };
+const kDesktopSize = { width: 1280, height: 720 };  // bench_render's window
 const kWait = 120e3;
 const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const ms = (x) => `${x.toFixed(1)} ms`;
@@ -300,6 +302,33 @@ async function levelFrame(browser, origin) {
   return f;
 }
 
+// Level1 in active play at the desktop benchmark's size, in the browser (clicked past the
+// objective as with a mouse, then half a second) and in the window: bench_render's frame drawn
+// in full (llvmpipe under its own Xvfb), when build/ci or build/release has it.
+async function level1InPlay(origin) {
+  const exe = ['build/ci/bench/bench_render', 'build/release/bench/bench_render'].map((p) => path.join(root, p))
+    .find((p) => fs.existsSync(p));
+  if (!exe) return null;
+  const env = { ...process.env };
+  delete env.DISPLAY;
+  const run = spawnSync(exe, ['--benchmark_filter=BM_Level1Frame'], { encoding: 'utf8', env });
+  const table = (run.stdout || '').replace(/\x1b\[[0-9;]*m/g, '');  // its colours
+  const m = /BM_Level1Frame\S*\s+([\d.]+) ms/.exec(table);
+  if (!m) return null;
+  const s = await session(`${origin}/index.html?ads=off&seed=3&level=1`, kDesktopSize);
+  try {
+    const j = await s.game.waitProbe('j.shown && !!j.at', 'BeginButton', kWait, 'the objective');
+    const [x, y] = await s.game.cssPoint(j.at, j.screen);
+    await s.page.mouse.click(x, y);
+    await s.game.waitProbe('!j.shown', 'BeginButton', kWait, 'the objective put away');
+    await new Promise((r) => setTimeout(r, 500));
+    const browser = frameCost(await s.page.evaluate(kFrames, { drawn: Math.min(frames, 100), sync: true }));
+    return { browser, desktop: Number(m[1]) };
+  } finally {
+    await s.browser.close();
+  }
+}
+
 function sizes() {
   const rows = [];
   let raw = 0, gz = 0;
@@ -342,6 +371,7 @@ async function main() {
     const floor = await bare(clearUrl);
     const menu = await menus(origin);
     const lake = await mission(origin, 12);
+    const inPlay = await level1InPlay(origin);
 
     console.log(`at ${size.width} x ${size.height}, headless chromium (SwiftShader); load average ${fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ')}`);
     console.log(`  ${'figure'.padEnd(50)} ${'game'.padStart(9)} ${'bare'.padStart(9)} ${'ratio'.padStart(7)}`);
@@ -357,6 +387,11 @@ async function main() {
     frameRow('store', menu.store, floor.frame, '(goal: <= 6x)');
     frameRow('Level1, the objective over the hunt', level, floor.frame, '');
     frameRow('mission 12 in play', lake.frame, floor.frame, '(goal: <= 5x)');
+    if (inPlay && inPlay.browser) {
+      console.log(`  Level1 in play at ${kDesktopSize.width} x ${kDesktopSize.height}: browser ${ms(inPlay.browser.full)}, ` +
+                  `window (bench_render, drawn in full) ${ms(inPlay.desktop)}; browser / window ` +
+                  `${(inPlay.browser.full / inPlay.desktop).toFixed(1)} (goal: at most 3)`);
+    } else console.log('  Level1 in play beside the window: no bench_render (build/ci or build/release)');
     console.log('  peak memory (MiB):');
     for (const [what, m, goal] of [['menus', menu.memory, '(goal: < 120)'], ['mission 12', lake.memory, '(goal: < 110)']]) {
       row(`${what}: the renderer process`, m.renderer, floor.memory.renderer, 'MiB', goal);
