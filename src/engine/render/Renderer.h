@@ -26,6 +26,8 @@ struct RenderStats {
   int particles = 0;
   int textQuads = 0;
   std::size_t triangles = 0;
+  // Flat cameras (and the 2D layer) put on the screen from a picture kept from an earlier frame.
+  int layersReused = 0;
 };
 
 // Draws the scene: every camera by depth (sky, opaque meshes in instanced batches sorted by

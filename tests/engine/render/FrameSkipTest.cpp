@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,12 @@ struct CountingDevice final : engine::GpuDevice {
   void SetScissor(const engine::Rect2&) override {}
   void Clear(bool, const engine::Color&, bool) override {}
   void SetView(const engine::ViewUniforms&) override {}
-  void UploadInstances(const std::vector<engine::InstanceData>&) override {}
+  void UploadInstances(std::span<const engine::InstanceData>) override {}
   void DrawMesh(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t, std::size_t,
                 std::size_t, std::size_t) override {}
   void DrawMeshRanges(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t,
                       const engine::IndexRange*, std::size_t) override {}
-  void UploadDynamic(const std::vector<engine::Vertex>&,
-                     const std::vector<std::uint32_t>&) override {}
+  void UploadDynamic(std::span<const engine::Vertex>, std::span<const std::uint32_t>) override {}
   void DrawDynamic(engine::Texture* texture, const engine::DrawState& state, std::size_t,
                    std::size_t) override {
     quadMips->push_back(state.mips);
