@@ -139,8 +139,8 @@ void FrameRecorder::BeginFrame(int width, int height) {
 }
 
 void FrameRecorder::Layer(std::uint64_t key, const Rect2& pixels, bool cacheable, bool opaque) {
-  current_.resize(AlignUp(current_.size(), kRecordAlign), 0);
   segments_.back().end = current_.size();
+  current_.resize(AlignUp(current_.size(), kRecordAlign), 0);  // between the two: never read
   segments_.push_back({key, pixels, cacheable, opaque, false, current_.size(), 0});
 }
 

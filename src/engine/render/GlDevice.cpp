@@ -261,10 +261,15 @@ struct GlDevice::State {
     GLint x = 0, y = 0;
     GLsizei w = 0, h = 0;
     GLuint framebuffer = 0, color = 0, depth = 0;
+    // The parts of it that hold something, as triangles in the layer's clip space: only they
+    // are put on the screen (a menu's controls leave most of it clear).
+    GLuint parts = 0;
+    GLsizei partVertices = 0;
   };
   std::unordered_map<std::uint32_t, Layer> layers;
+  std::uint32_t drawing = 0;  // the layer being drawn
   GLint originX = 0, originY = 0;  // the corner of the layer being drawn, else 0
-  GLuint layerProgram = 0, layerVao = 0, layerVbo = 0;  // made when the first layer is shown
+  GLuint layerProgram = 0, layerVao = 0;  // made when the first layer is shown
   GLint layerOrigin = -1;
   std::uint32_t context = 0;
   bool haveState = false;
@@ -356,7 +361,6 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &s_->identityInstance);
   while (!s_->layers.empty()) FreeLayer(s_->layers.begin()->first);
   if (s_->layerProgram) glDeleteProgram(s_->layerProgram);
-  glDeleteBuffers(1, &s_->layerVbo);
   glDeleteVertexArrays(1, &s_->layerVao);
 }
 
@@ -698,6 +702,7 @@ bool GlDevice::BeginLayer(std::uint32_t id, const Rect2& pixels, bool depth) {
   layer.x = x;
   layer.y = y;
   glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+  s_->drawing = id;
   s_->originX = x;
   s_->originY = y;
   glViewport(0, 0, w, h);
@@ -707,7 +712,42 @@ bool GlDevice::BeginLayer(std::uint32_t id, const Rect2& pixels, bool depth) {
   return true;
 }
 
+// Squares of the layer looked at one by one for something drawn in them.
+constexpr GLsizei kLayerTile = 32;
+
 void GlDevice::EndLayer() {
+  // Which squares hold anything, read back once per drawing of the layer; runs of them along
+  // each row become one rectangle.
+  State::Layer& l = s_->layers[s_->drawing];
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, l.w, l.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  std::vector<float> corners;
+  const auto clipX = [&](GLsizei x) { return 2.0f * static_cast<float>(std::min(x, l.w)) / static_cast<float>(l.w) - 1; };
+  const auto clipY = [&](GLsizei y) { return 2.0f * static_cast<float>(std::min(y, l.h)) / static_cast<float>(l.h) - 1; };
+  const GLsizei across = (l.w + kLayerTile - 1) / kLayerTile;
+  for (GLsizei ty = 0; ty < l.h; ty += kLayerTile) {
+    GLsizei runFrom = -1;
+    for (GLsizei i = 0; i <= across; ++i) {  // one past the last square ends the row's run
+      const GLsizei tx = i * kLayerTile;
+      bool used = false;
+      for (GLsizei y = ty; i < across && !used && y < std::min(ty + kLayerTile, l.h); ++y) {
+        const std::uint32_t* row = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(l.w)];
+        used = std::any_of(row + tx, row + std::min(tx + kLayerTile, l.w),
+                           [](std::uint32_t p) { return p != 0; });
+      }
+      if (used && runFrom < 0) runFrom = tx;
+      if (used || runFrom < 0) continue;
+      const float x0 = clipX(runFrom), x1 = clipX(tx), y0 = clipY(ty), y1 = clipY(ty + kLayerTile);
+      corners.insert(corners.end(), {x0, y0, x1, y0, x0, y1, x1, y0, x1, y1, x0, y1});
+      runFrom = -1;
+    }
+  }
+  if (!l.parts) glGenBuffers(1, &l.parts);
+  glBindBuffer(GL_ARRAY_BUFFER, l.parts);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)),
+               corners.data(), GL_STATIC_DRAW);
+  l.partVertices = static_cast<GLsizei>(corners.size() / 2);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s_->originX = s_->originY = 0;
   SetViewport(s_->viewport);
@@ -727,15 +767,11 @@ void GlDevice::DrawLayer(std::uint32_t id, bool opaque) {
     glUseProgram(s_->layerProgram);
     glUniform1i(glGetUniformLocation(s_->layerProgram, "uLayer"), 0);
     s_->layerOrigin = glGetUniformLocation(s_->layerProgram, "uOrigin");
-    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
     glGenVertexArrays(1, &s_->layerVao);
-    glGenBuffers(1, &s_->layerVbo);
     glBindVertexArray(s_->layerVao);
-    glBindBuffer(GL_ARRAY_BUFFER, s_->layerVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   }
+  if (l.partVertices == 0) return;
   glUseProgram(s_->layerProgram);
   glUniform2i(s_->layerOrigin, l.x, l.y);
   glViewport(l.x, l.y, l.w, l.h);
@@ -752,7 +788,9 @@ void GlDevice::DrawLayer(std::uint32_t id, bool opaque) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, l.color);
   glBindVertexArray(s_->layerVao);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindBuffer(GL_ARRAY_BUFFER, l.parts);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, l.partVertices);
   glUseProgram(s_->program().id);
   s_->haveState = false;
   SetViewport(s_->viewport);
@@ -764,6 +802,7 @@ void GlDevice::FreeLayer(std::uint32_t id) {
   glDeleteFramebuffers(1, &it->second.framebuffer);
   glDeleteTextures(1, &it->second.color);
   glDeleteRenderbuffers(1, &it->second.depth);
+  glDeleteBuffers(1, &it->second.parts);
   s_->layers.erase(it);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,18 @@ struct CountingDevice final : engine::GpuDevice {
   std::weak_ptr<engine::Texture> watchedAlive;
   int watchedDraws = 0, watchedDrawsAfterFreed = 0;
   void EndFrame() override { ++*shown; }
+  // Layers: which exist, how often each was drawn into and put on the screen.
+  struct LayerUse {
+    int drawnInto = 0, shown = 0;
+  };
+  std::map<std::uint32_t, LayerUse> layers;
+  int layersFreed = 0;
+  bool BeginLayer(std::uint32_t id, const engine::Rect2&, bool) override {
+    ++layers[id].drawnInto;
+    return true;
+  }
+  void DrawLayer(std::uint32_t id, bool) override { ++layers.at(id).shown; }
+  void FreeLayer(std::uint32_t id) override { layersFreed += static_cast<int>(layers.erase(id)); }
   bool ReadPixels(int, int, std::vector<std::uint8_t>&) override { return false; }
   std::string Describe() const override { return "counting"; }
 };
@@ -174,6 +187,78 @@ TEST_F(FrameSkipTest, TextsDrawnFromAnOutgrownGlyphImageAreDrawnBeforeItIsFreed)
   EXPECT_GT(device_->watchedDraws, 0) << "the first text is drawn from the outgrown image";
   EXPECT_EQ(device_->watchedDrawsAfterFreed, 0);
   EXPECT_TRUE(device_->watchedAlive.expired()) << "and it is let go once the frame is drawn";
+}
+
+// Two flat cameras, the savanna behind and the controls in front, as the menus have them.
+TEST_F(FrameSkipTest, AFlatCameraAtRestIsDrawnOnceIntoALayerAndShownFromItUntilItChanges) {
+  engine::SpriteRenderer *back = nullptr, *front = nullptr;
+  engine::Camera* hud = nullptr;
+  harness_.BuildScene("Layers", [&](engine::Scene& s) {
+    auto camera = [&](int layer, float depth, engine::ClearFlags clear) {
+      auto* c = s.CreateObject("Camera")->AddComponent<engine::Camera>();
+      c->orthographic = true;
+      c->orthographicSize = 3.6f;
+      c->depth = depth;
+      c->clearFlags = clear;
+      c->cullingMask.bits = 1u << layer;
+      return c;
+    };
+    camera(8, 0, engine::ClearFlags::SolidColor);
+    hud = camera(5, 1, engine::ClearFlags::DepthOnly);
+    back = AddSprite(s, 1);
+    back->gameObject().SetLayer(8);
+    front = AddSprite(s, 1);
+    front->gameObject().SetLayer(5);
+  });
+  harness_.Step();
+  // The savanna moves a pixel every frame; the controls stay.
+  float x = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      x += 0.01f;
+      back->transform().SetPosition({x, 0.2f, 5});
+      Draw();
+    }
+  };
+  const int rest = engine::FrameRecorder::kRestFrames;
+  frames(rest);
+  EXPECT_TRUE(device_->layers.empty()) << "not at rest long enough yet";
+  frames(3);
+  ASSERT_EQ(device_->layers.size(), 1u) << "the controls, never the moving savanna";
+  const CountingDevice::LayerUse controls = device_->layers.begin()->second;
+  EXPECT_EQ(controls.drawnInto, 1);
+  EXPECT_EQ(controls.shown, 3);
+  EXPECT_EQ(drawing_.stats().layersReused, 1);
+
+  drawing_.RedrawNext();
+  frames(1);
+  EXPECT_EQ(device_->layers.begin()->second.shown, 3) << "a frame asked for in full is drawn so";
+  frames(1);
+  EXPECT_EQ(device_->layers.begin()->second.shown, 4) << "and the layer is still good after it";
+
+  front->color = engine::Color(1, 1, 1, 0.5f);
+  frames(1);
+  EXPECT_EQ(device_->layersFreed, 1) << "a changed camera lets go of its layer";
+  frames(rest + 1);
+  ASSERT_EQ(device_->layers.size(), 1u) << "and has one again once at rest";
+  EXPECT_EQ(device_->layers.begin()->second.drawnInto, 1);
+
+  hud->rect = {0, 0, 0.5f, 1};  // as a new window size would
+  frames(1);
+  EXPECT_EQ(device_->layersFreed, 2);
+  frames(rest + 1);
+  hud->clearFlags = engine::ClearFlags::Nothing;  // drawn over the savanna's depth now
+  frames(rest + 1);
+  EXPECT_EQ(device_->layersFreed, 3);
+  EXPECT_TRUE(device_->layers.empty());
+
+  hud->clearFlags = engine::ClearFlags::DepthOnly;
+  frames(rest + 1);
+  ASSERT_EQ(device_->layers.size(), 1u);
+  harness_.BuildScene("Gone", [](engine::Scene&) {});
+  harness_.Step();
+  Draw();
+  EXPECT_TRUE(device_->layers.empty()) << "the scene went, and its cameras' layers with it";
 }
 
 }  // namespace
