@@ -273,8 +273,8 @@ int main(int argc, char** argv) {
        t("BM_StartupBareWindow"), "<= 1.3x");
   show("main menu frame drawn in full / bare frame", t("BM_MainMenuFrame"), t("BM_BareFrame"),
        "none");
-  show("main menu frame as the drift moves / bare frame", t("BM_MainMenuMoved"),
-       t("BM_BareFrame"), "<= 6x");
+  show("main menu frame as the drift moves / bare frame", t("BM_MainMenuMoved"), t("BM_BareFrame"),
+       "<= 6x");
   show("level selection frame drawn in full / bare frame", t("BM_LevelSelectionFrame"),
        t("BM_BareFrame"), "none");
   show("level selection frame as the drift moves / bare frame", t("BM_LevelSelectionMoved"),

@@ -77,8 +77,8 @@ class FrameRecorder final : public GpuDevice {
   // What is known of a camera across frames.
   struct Kept {
     std::uint64_t key;
-    std::uint32_t id;  // its layer's name on the device
-    int rest = 0;      // frames its calls have stayed the same
+    std::uint32_t id;      // its layer's name on the device
+    int rest = 0;          // frames its calls have stayed the same
     bool layered = false;  // the device holds its layer, drawn from its calls as they are now
     bool seen = true;      // in the frame just recorded
   };

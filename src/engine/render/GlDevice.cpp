@@ -267,8 +267,8 @@ struct GlDevice::State {
     GLsizei partVertices = 0;
   };
   std::unordered_map<std::uint32_t, Layer> layers;
-  std::uint32_t drawing = 0;  // the layer being drawn
-  GLint originX = 0, originY = 0;  // the corner of the layer being drawn, else 0
+  std::uint32_t drawing = 0;              // the layer being drawn
+  GLint originX = 0, originY = 0;         // the corner of the layer being drawn, else 0
   GLuint layerProgram = 0, layerVao = 0;  // made when the first layer is shown
   GLint layerOrigin = -1;
   std::uint32_t context = 0;
@@ -719,19 +719,26 @@ void GlDevice::EndLayer() {
   // Which squares hold anything, read back once per drawing of the layer; runs of them along
   // each row become one rectangle.
   State::Layer& l = s_->layers[s_->drawing];
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(l.w) * static_cast<std::size_t>(l.h));
+  // A row of squares at a time: a whole screen's copy would add to the peak memory.
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(l.w) *
+                                static_cast<std::size_t>(kLayerTile));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, l.w, l.h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
   std::vector<float> corners;
-  const auto clipX = [&](GLsizei x) { return 2.0f * static_cast<float>(std::min(x, l.w)) / static_cast<float>(l.w) - 1; };
-  const auto clipY = [&](GLsizei y) { return 2.0f * static_cast<float>(std::min(y, l.h)) / static_cast<float>(l.h) - 1; };
+  const auto clipX = [&](GLsizei x) {
+    return 2.0f * static_cast<float>(std::min(x, l.w)) / static_cast<float>(l.w) - 1;
+  };
+  const auto clipY = [&](GLsizei y) {
+    return 2.0f * static_cast<float>(std::min(y, l.h)) / static_cast<float>(l.h) - 1;
+  };
   const GLsizei across = (l.w + kLayerTile - 1) / kLayerTile;
   for (GLsizei ty = 0; ty < l.h; ty += kLayerTile) {
+    const GLsizei rows = std::min(kLayerTile, l.h - ty);
+    glReadPixels(0, ty, l.w, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
     GLsizei runFrom = -1;
     for (GLsizei i = 0; i <= across; ++i) {  // one past the last square ends the row's run
       const GLsizei tx = i * kLayerTile;
       bool used = false;
-      for (GLsizei y = ty; i < across && !used && y < std::min(ty + kLayerTile, l.h); ++y) {
+      for (GLsizei y = 0; i < across && !used && y < rows; ++y) {
         const std::uint32_t* row = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(l.w)];
         used = std::any_of(row + tx, row + std::min(tx + kLayerTile, l.w),
                            [](std::uint32_t p) { return p != 0; });

@@ -761,7 +761,8 @@ void Renderer::Present() {
     coveredLastFrame_ = covered;
     // The 2D layer is flat and clears the depth first: it may be kept in a layer too.
     const Vec2 screen = Runtime::Current().screenSize;
-    if (device_ == &recorder_) recorder_.Layer(kOverlayLayer, {0, 0, screen.x, screen.y}, true, false);
+    if (device_ == &recorder_)
+      recorder_.Layer(kOverlayLayer, {0, 0, screen.x, screen.y}, true, false);
     DrawOverlay();
   }
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
