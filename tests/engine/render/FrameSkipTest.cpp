@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,12 +29,26 @@ struct CountingDevice final : engine::GpuDevice {
   void SetScissor(const engine::Rect2&) override {}
   void Clear(bool, const engine::Color&, bool) override {}
   void SetView(const engine::ViewUniforms&) override {}
-  void UploadInstances(std::span<const engine::InstanceData>) override {}
+  // Arrays handed over where the recorder keeps them must be aligned to their type.
+  int misaligned = 0;
+  template <class T>
+  void Check(std::span<const T> items) {
+    misaligned += reinterpret_cast<std::uintptr_t>(items.data()) % alignof(T) != 0;
+  }
+  void UploadInstances(std::span<const engine::InstanceData> instances) override {
+    Check(instances);
+  }
   void DrawMesh(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t, std::size_t,
                 std::size_t, std::size_t) override {}
   void DrawMeshRanges(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t,
-                      const engine::IndexRange*, std::size_t) override {}
-  void UploadDynamic(std::span<const engine::Vertex>, std::span<const std::uint32_t>) override {}
+                      const engine::IndexRange* ranges, std::size_t count) override {
+    Check(std::span(ranges, count));
+  }
+  void UploadDynamic(std::span<const engine::Vertex> vertices,
+                     std::span<const std::uint32_t> indices) override {
+    Check(vertices);
+    Check(indices);
+  }
   void DrawDynamic(engine::Texture* texture, const engine::DrawState& state, std::size_t,
                    std::size_t) override {
     quadMips->push_back(state.mips);
@@ -125,6 +140,7 @@ TEST_F(FrameSkipTest, OnlyFramesThatShowSomethingNewAreDrawn) {
   EXPECT_EQ(shown_, 6) << "an uncovered window";
   Draw();
   EXPECT_EQ(drawing_.framesDrawn(), 6);
+  EXPECT_EQ(device_->misaligned, 0);
 }
 
 TEST_F(FrameSkipTest, AFlatViewRedrawsASlowDriftOncePerPixel) {
@@ -259,6 +275,7 @@ TEST_F(FrameSkipTest, AFlatCameraAtRestIsDrawnOnceIntoALayerAndShownFromItUntilI
   harness_.Step();
   Draw();
   EXPECT_TRUE(device_->layers.empty()) << "the scene went, and its cameras' layers with it";
+  EXPECT_EQ(device_->misaligned, 0);
 }
 
 }  // namespace
