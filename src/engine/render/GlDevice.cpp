@@ -256,7 +256,7 @@ struct GlDevice::State {
   std::unordered_map<GLuint, Sampling> sampling;
   Rect2 viewport{0, 0, 0, 0};
   // Cameras' layers by their id: where on the screen, a colour texture and its framebuffer, a
-  // depth buffer when the camera's draws need one.
+  // depth buffer while one is drawn, if the camera's draws need one.
   struct Layer {
     GLint x = 0, y = 0;
     GLsizei w = 0, h = 0;
@@ -671,37 +671,39 @@ bool GlDevice::BeginLayer(std::uint32_t id, const Rect2& pixels, bool depth) {
   const auto x = static_cast<GLint>(pixels.x), y = static_cast<GLint>(pixels.y);
   const auto w = static_cast<GLsizei>(pixels.w), h = static_cast<GLsizei>(pixels.h);
   if (w < 1 || h < 1) return false;
-  State::Layer& l = s_->layers[id];
-  if (l.w != w || l.h != h || (depth && !l.depth)) {
+  if (const auto it = s_->layers.find(id);
+      it != s_->layers.end() && (it->second.w != w || it->second.h != h))
     FreeLayer(id);
-    State::Layer& fresh = s_->layers[id];
-    fresh.w = w;
-    fresh.h = h;
-    glGenTextures(1, &fresh.color);
-    glBindTexture(GL_TEXTURE_2D, fresh.color);
+  State::Layer& l = s_->layers[id];
+  const bool fresh = !l.framebuffer;
+  if (fresh) {
+    l.w = w;
+    l.h = h;
+    glGenTextures(1, &l.color);
+    glBindTexture(GL_TEXTURE_2D, l.color);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glGenFramebuffers(1, &fresh.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, fresh.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fresh.color, 0);
-    if (depth) {
-      glGenRenderbuffers(1, &fresh.depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, fresh.depth);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fresh.depth);
-    }
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      FreeLayer(id);
-      return false;
-    }
+    glGenFramebuffers(1, &l.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, l.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, l.color, 0);
   }
-  State::Layer& layer = s_->layers[id];
-  layer.x = x;
-  layer.y = y;
-  glBindFramebuffer(GL_FRAMEBUFFER, layer.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, l.framebuffer);
+  // The depth buffer lives only while the layer is drawn (EndLayer lets it go).
+  if (depth) {
+    glGenRenderbuffers(1, &l.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, l.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, l.depth);
+  }
+  if ((fresh || depth) && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeLayer(id);
+    return false;
+  }
+  l.x = x;
+  l.y = y;
   s_->drawing = id;
   s_->originX = x;
   s_->originY = y;
@@ -755,6 +757,11 @@ void GlDevice::EndLayer() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)),
                corners.data(), GL_STATIC_DRAW);
   l.partVertices = static_cast<GLsizei>(corners.size() / 2);
+  if (l.depth) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &l.depth);
+    l.depth = 0;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s_->originX = s_->originY = 0;
   SetViewport(s_->viewport);

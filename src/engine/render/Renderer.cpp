@@ -246,16 +246,25 @@ void Renderer::DrawCameras() {
   }
   const bool layered = device_ == &recorder_;
   // A camera that clears nothing draws over the depth of the ones before it: those are drawn
-  // to the screen, not kept apart in layers.
+  // to the screen, not kept apart in layers. Beside a 3D view of the whole screen (a hunt),
+  // drawn every frame and most of its cost, a layer would save little and hold a screen's worth
+  // of memory while the game needs the most.
   std::size_t keepsDepthFrom = 0;
-  for (std::size_t i = 0; i < cameras.size(); ++i)
-    if (cameras[i]->clearFlags == ClearFlags::Nothing) keepsDepthFrom = i + 1;
+  layersPay_ = true;
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const Camera& c = *cameras[i];
+    if (c.clearFlags == ClearFlags::Nothing) keepsDepthFrom = i + 1;
+    const Rect2 r = c.pixelRect();
+    if (!c.orthographic && c.clearFlags != ClearFlags::DepthOnly &&
+        c.clearFlags != ClearFlags::Nothing && r.w >= screen.x && r.h >= screen.y)
+      layersPay_ = false;
+  }
   for (std::size_t i = 0; i < cameras.size(); ++i) {
     if (HiddenByLaterCamera(cameras, i)) continue;
     const Camera& c = *cameras[i];
     if (layered)
       recorder_.Layer(reinterpret_cast<std::uintptr_t>(&c), c.pixelRect(),
-                      c.orthographic && i >= keepsDepthFrom,
+                      layersPay_ && c.orthographic && i >= keepsDepthFrom,
                       c.clearFlags == ClearFlags::SolidColor || c.clearFlags == ClearFlags::Sky);
     DrawCamera(*cameras[i]);
   }
@@ -762,7 +771,7 @@ void Renderer::Present() {
     // The 2D layer is flat and clears the depth first: it may be kept in a layer too.
     const Vec2 screen = Runtime::Current().screenSize;
     if (device_ == &recorder_)
-      recorder_.Layer(kOverlayLayer, {0, 0, screen.x, screen.y}, true, false);
+      recorder_.Layer(kOverlayLayer, {0, 0, screen.x, screen.y}, layersPay_, false);
     DrawOverlay();
   }
   // The queue is emptied as the next frame begins (the UI event system), so the frame just

@@ -96,6 +96,7 @@ class Renderer final : public System {
   bool capture_ = false;
   bool buildDrawLists_ = false;
   bool worldDrawn_ = false, coveredLastFrame_ = false;
+  bool layersPay_ = true;  // this frame's flat cameras may be kept in layers
   std::vector<std::uint8_t> lastFrame_;
   int lastWidth_ = 0, lastHeight_ = 0;
   RenderStats stats_, building_;

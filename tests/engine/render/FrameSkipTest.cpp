@@ -275,6 +275,22 @@ TEST_F(FrameSkipTest, AFlatCameraAtRestIsDrawnOnceIntoALayerAndShownFromItUntilI
   harness_.Step();
   Draw();
   EXPECT_TRUE(device_->layers.empty()) << "the scene went, and its cameras' layers with it";
+
+  // Beside a 3D view of the whole screen (a hunt), drawn every frame anyway, none is kept.
+  harness_.BuildScene("Hunt", [&](engine::Scene& s) {
+    AddCamera(s, false);  // the world, moving
+    auto* controls = s.CreateObject("Controls")->AddComponent<engine::Camera>();
+    controls->orthographic = true;
+    controls->orthographicSize = 3.6f;
+    controls->depth = 1;
+    controls->clearFlags = engine::ClearFlags::DepthOnly;
+    controls->cullingMask.bits = 1u << 5;
+    back = AddSprite(s, 1);
+    AddSprite(s, 1)->gameObject().SetLayer(5);
+  });
+  harness_.Step();
+  frames(2 * rest);
+  EXPECT_TRUE(device_->layers.empty());
   EXPECT_EQ(device_->misaligned, 0);
 }
 
