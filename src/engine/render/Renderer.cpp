@@ -120,6 +120,9 @@ bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, std::size_t i) {
   return false;
 }
 
+// The 2D layer's name among the cameras' layers (a camera's is its address).
+constexpr std::uint64_t kOverlayLayer = 1;
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -211,6 +214,7 @@ Renderer::Renderer(std::unique_ptr<GpuDevice> device)
 
 void Renderer::SetSkipUnchanged(bool on) {
   recorder_.Forget();
+  if (!on && gpu_) recorder_.FreeLayers(*gpu_);
   device_ = !gpu_ ? nullptr : on ? static_cast<GpuDevice*>(&recorder_) : gpu_.get();
 }
 Renderer::~Renderer() = default;
@@ -240,8 +244,30 @@ void Renderer::DrawCameras() {
     device_->SetViewport({0, 0, screen.x, screen.y});
     device_->Clear(true, Color::Black(), true);
   }
-  for (std::size_t i = 0; i < cameras.size(); ++i)
-    if (!HiddenByLaterCamera(cameras, i)) DrawCamera(*cameras[i]);
+  const bool layered = device_ == &recorder_;
+  // A camera that clears nothing draws over the depth of the ones before it: those are drawn
+  // to the screen, not kept apart in layers. Beside a 3D view of the whole screen (a hunt),
+  // drawn every frame and most of its cost, a layer would save little and hold a screen's worth
+  // of memory while the game needs the most.
+  std::size_t keepsDepthFrom = 0;
+  layersPay_ = true;
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const Camera& c = *cameras[i];
+    if (c.clearFlags == ClearFlags::Nothing) keepsDepthFrom = i + 1;
+    const Rect2 r = c.pixelRect();
+    if (!c.orthographic && c.clearFlags != ClearFlags::DepthOnly &&
+        c.clearFlags != ClearFlags::Nothing && r.w >= screen.x && r.h >= screen.y)
+      layersPay_ = false;
+  }
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    if (HiddenByLaterCamera(cameras, i)) continue;
+    const Camera& c = *cameras[i];
+    if (layered)
+      recorder_.Layer(reinterpret_cast<std::uintptr_t>(&c), c.pixelRect(),
+                      layersPay_ && c.orthographic && i >= keepsDepthFrom,
+                      c.clearFlags == ClearFlags::SolidColor || c.clearFlags == ClearFlags::Sky);
+    DrawCamera(*cameras[i]);
+  }
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -742,14 +768,19 @@ void Renderer::Present() {
     const bool covered = OverlayCoversScreen();
     if (!worldDrawn_ && !covered) DrawCameras();  // the cover went this frame
     coveredLastFrame_ = covered;
+    // The 2D layer is flat and clears the depth first: it may be kept in a layer too.
+    const Vec2 screen = Runtime::Current().screenSize;
+    if (device_ == &recorder_)
+      recorder_.Layer(kOverlayLayer, {0, 0, screen.x, screen.y}, layersPay_, false);
     DrawOverlay();
   }
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
   const bool recorded = device_ == &recorder_;
+  if (recorded) recorder_.EndFrame();
   const bool replay = recorded && !recorder_.SameAsPrevious();
-  if (replay) recorder_.Replay(*gpu_);
+  if (replay) stats_.layersReused = recorder_.Replay(*gpu_);
   // Only once the frame is played back: its earlier texts are drawn from the images the atlas
   // outgrew while later ones were laid out.
   GlyphAtlas::Get().ReleaseOutgrown();
