@@ -55,7 +55,7 @@ void main() {
   vec2 corner = vec2(float(w0 & 1023u), float((w0 >> 10) & 4095u));
   vRect = vec4(corner, corner + vec2(float(w1 & 511u), float((w1 >> 9) & 511u)));
   // Reach in atlas pixels, outline, shadow, and which of the two passes this is.
-  vGlyph = vec4(float(w0 >> 22) / 16.0, float((w1 >> 18) & 1u), float((w1 >> 19) & 1u),
+  vGlyph = vec4(float(w0 >> 22) / 40.0, float((w1 >> 18) & 1u), float((w1 >> 19) & 1u),
                 float(gl_InstanceID));
   vEffect = vec4(float(w2 & 255u), float((w2 >> 8) & 255u), float((w2 >> 16) & 255u),
                  float((w1 >> 20) & 255u)) / 255.0;

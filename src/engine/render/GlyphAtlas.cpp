@@ -186,10 +186,12 @@ namespace {
 // of the vertex normal as they are (the glyph shader reads them back as integers):
 //   x | y << 10 | reach << 22,   w | h << 9 | outline << 18 | shadow << 19 | alpha << 20,
 //   red | green << 8 | blue << 16
-// (pixels of the atlas, reach in sixteenths of one). Below 2^30 a word is never a NaN as a
-// float, so no copy of the vertex can change it.
+// (pixels of the atlas, reach in fortieths of one: the usual reach, 2.4, exactly, since coverage
+// jumps at the glyph's edge and a reach a little off shows there). Below 2^30 a word is never a
+// NaN as a float, so no copy of the vertex can change it.
 static_assert(GlyphAtlas::kWidth <= 1 << 10 && GlyphAtlas::kMaxHeight <= 1 << 12);
 constexpr std::uint32_t kMaxReach = 255, kMaxSide = 511;
+constexpr float kReachSteps = 40;  // the glyph shader divides by the same
 
 std::uint32_t Byte(float v) {
   return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -206,15 +208,15 @@ EffectGlyph WithEffect(const GlyphQuad& g, const TextEffect& e, const Texture& a
                       h = std::min(Texels(g.uv.h, ah), kMaxSide);
   // Atlas pixels to a pixel of the layout (the same both ways: glyphs are scaled evenly).
   const float perPixel = g.rect.w > 0 ? static_cast<float>(w) / g.rect.w : 1;
-  const std::uint32_t reach16 = std::min(
-      kMaxReach, static_cast<std::uint32_t>(std::lround(std::max(0.0f, e.reach) * perPixel * 16)));
-  const float texels = static_cast<float>(reach16) / 16;
-  // The quad grows as far as the effect reaches, and half an atlas pixel more so that no pixel
-  // a shifted copy of the glyph's quad would have touched is left out; the shadow reaches right
-  // and down only.
-  const float grow = texels + 0.5f;
-  const float rx = grow / perPixel, ux = grow / static_cast<float>(aw),
-              uy = grow / static_cast<float>(ah);
+  const std::uint32_t reach = std::min(
+      kMaxReach,
+      static_cast<std::uint32_t>(std::lround(std::max(0.0f, e.reach) * perPixel * kReachSteps)));
+  const float texels = static_cast<float>(reach) / kReachSteps;
+  // The quad grows as far as the effect reaches (the shadow right and down only), just where a
+  // shifted copy of the glyph's quad would have reached: no further, since the quads' extent
+  // is the text's drawn size.
+  const float rx = texels / perPixel, ux = texels / static_cast<float>(aw),
+              uy = texels / static_cast<float>(ah);
   const float left = e.outline ? 1 : 0, right = 1, down = 1, up = e.outline ? 1 : 0;
   EffectGlyph out;
   out.rect = {g.rect.x - left * rx, g.rect.y - down * rx, g.rect.w + (left + right) * rx,
@@ -222,7 +224,7 @@ EffectGlyph WithEffect(const GlyphQuad& g, const TextEffect& e, const Texture& a
   out.uv = {g.uv.x - left * ux, g.uv.y - down * uy, g.uv.w + (left + right) * ux,
             g.uv.h + (down + up) * uy};
   const std::uint32_t words[3] = {
-      x | y << 10 | reach16 << 22,
+      x | y << 10 | reach << 22,
       w | h << 9 | std::uint32_t{e.outline} << 18 | std::uint32_t{e.shadow} << 19 |
           Byte(e.color.a) << 20,
       Byte(e.color.r) | Byte(e.color.g) << 8 | Byte(e.color.b) << 16};

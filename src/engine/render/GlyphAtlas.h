@@ -87,7 +87,7 @@ TextEffect EffectOf(const TextStyle& style);
 // quad grown by the effect's reach where the effect shows, and the effect packed into the
 // vertex normal, which flat and unlit quads have no use for. `rect` in the layout's pixels; the
 // packing holds the glyph's place in `atlas` (the image its uv point into) and the reach in
-// sixteenths of that image's pixels, so it is shared by every corner of the quad.
+// fortieths of that image's pixels, so it is shared by every corner of the quad.
 struct EffectGlyph {
   Rect2 rect, uv;
   Vec3 packed;
