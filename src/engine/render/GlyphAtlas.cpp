@@ -1,9 +1,9 @@
 #include "render/GlyphAtlas.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "core/Log.h"
 #include "render/Font.h"
@@ -190,6 +190,7 @@ namespace {
 // jumps at the glyph's edge and a reach a little off shows there). Below 2^30 a word is never a
 // NaN as a float, so no copy of the vertex can change it.
 static_assert(GlyphAtlas::kWidth <= 1 << 10 && GlyphAtlas::kMaxHeight <= 1 << 12);
+static_assert(sizeof(Vec3) == 3 * sizeof(std::uint32_t));
 constexpr std::uint32_t kMaxReach = 255, kMaxSide = 511;
 constexpr float kReachSteps = 40;  // the glyph shader divides by the same
 
@@ -228,8 +229,7 @@ EffectGlyph WithEffect(const GlyphQuad& g, const TextEffect& e, const Texture& a
       w | h << 9 | std::uint32_t{e.outline} << 18 | std::uint32_t{e.shadow} << 19 |
           Byte(e.color.a) << 20,
       Byte(e.color.r) | Byte(e.color.g) << 8 | Byte(e.color.b) << 16};
-  out.packed = {std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]),
-                std::bit_cast<float>(words[2])};
+  std::memcpy(&out.packed, words, sizeof words);
   return out;
 }
 
