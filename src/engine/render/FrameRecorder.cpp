@@ -80,6 +80,7 @@ struct Reader {
     s.depthWrite = bits & 16;
     s.repeat = bits & 32;
     s.mips = bits & 64;
+    s.glyphEffects = bits & 128;
     return s;
   }
 };
@@ -120,7 +121,8 @@ void FrameRecorder::PutState(const DrawState& s) {
   if (s.depthTest && s.depthWrite) segments_.back().depth = true;
   Put(static_cast<std::uint8_t>(s.blend));
   Put(static_cast<std::uint8_t>(s.lit | s.fog << 1 | s.cullBack << 2 | s.depthTest << 3 |
-                                s.depthWrite << 4 | s.repeat << 5 | s.mips << 6));
+                                s.depthWrite << 4 | s.repeat << 5 | s.mips << 6 |
+                                s.glyphEffects << 7));
 }
 
 void FrameRecorder::BeginFrame(int width, int height) {

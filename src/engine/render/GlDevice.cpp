@@ -15,7 +15,14 @@ namespace {
 // Lighting and fog are worked out per vertex: our shapes are small and flat-shaded enough
 // that it does not show, and a software rasteriser spends its time per pixel.
 const char* kMainVertex = R"(layout(location = 0) in vec3 aPosition;
+#ifdef GLYPHS
+layout(location = 1) in uvec3 aGlyph;  // the glyph and its effect, packed (GlyphAtlas.cpp)
+flat out vec4 vRect;
+flat out vec4 vGlyph;
+flat out vec4 vEffect;
+#else
 layout(location = 1) in vec3 aNormal;
+#endif
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 iModel0;
@@ -43,6 +50,16 @@ void main() {
   vUV = aUV * iUV.xy + iUV.zw;
   vColor = aColor * iColor;
   vLight = vec3(1.0);
+#ifdef GLYPHS
+  uint w0 = aGlyph.x, w1 = aGlyph.y, w2 = aGlyph.z;
+  vec2 corner = vec2(float(w0 & 1023u), float((w0 >> 10) & 4095u));
+  vRect = vec4(corner, corner + vec2(float(w1 & 511u), float((w1 >> 9) & 511u)));
+  // Reach in atlas pixels, outline, shadow, and which of the two passes this is.
+  vGlyph = vec4(float(w0 >> 22) / 40.0, float((w1 >> 18) & 1u), float((w1 >> 19) & 1u),
+                float(gl_InstanceID));
+  vEffect = vec4(float(w2 & 255u), float((w2 >> 8) & 255u), float((w2 >> 16) & 255u),
+                 float((w1 >> 20) & 255u)) / 255.0;
+#else
   if (uLit) {
     // Normals stay perpendicular under non-uniform scale (a squashed sphere for a deer's
     // body): for model = R S the inverse transpose R S^-1 equals model S^-2, and S^2 is the
@@ -54,6 +71,7 @@ void main() {
     // Sky light from above is a little stronger than light bounced from the ground.
     vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * sun;
   }
+#endif
   vFog = 1.0;
   if (uFog && uFogMode != 0) {
     float d = length(world.xyz - uCameraPosition);
@@ -118,6 +136,55 @@ const char* kLayerFragment = R"(uniform sampler2D uLayer;
 uniform ivec2 uOrigin;
 out vec4 oColor;
 void main() { oColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
+)";
+
+// An outlined or shadowed text's glyph, one quad grown by the effect's reach, drawn twice: first
+// the effect (the glyph's coverage `reach` away in eight directions for the outline, right and
+// down for the shadow, composed as if each were a copy of the glyph blended in turn), then the
+// letter alone, so that no glyph's effect covers a neighbour's letter. Coverage is read only
+// inside the glyph's own place in the atlas, as a copy of its quad would.
+const char* kGlyphFragment = R"(in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+flat in vec4 vRect;
+flat in vec4 vGlyph;
+flat in vec4 vEffect;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+out vec4 oColor;
+vec2 atlasSize, uvDx, uvDy;
+float Coverage(vec2 texel) {
+  if (any(lessThan(texel, vRect.xy)) || any(greaterThan(texel, vRect.zw))) return 0.0;
+  return textureGrad(uTexture, texel / atlasSize, uvDx, uvDy).r;
+}
+void main() {
+  atlasSize = vec2(textureSize(uTexture, 0));
+  uvDx = dFdx(vUV);
+  uvDy = dFdy(vUV);
+  vec2 at = vUV * atlasSize;
+  vec4 c;
+  if (vGlyph.w > 0.5) {
+    c = vec4(vColor.rgb, vColor.a * Coverage(at));
+  } else {
+    float r = vGlyph.x, d = 0.7 * vGlyph.x;
+    float clear = 1.0;  // how much of what lies beneath still shows through the copies
+    if (vGlyph.z > 0.5) clear *= 1.0 - vEffect.a * Coverage(at - vec2(r, -r));
+    if (vGlyph.y > 0.5) {
+      clear *= (1.0 - vEffect.a * Coverage(at - vec2(r, 0.0))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(r, 0.0))) *
+               (1.0 - vEffect.a * Coverage(at - vec2(0.0, r))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(0.0, r)));
+      clear *= (1.0 - vEffect.a * Coverage(at - vec2(d, d))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(d, d))) *
+               (1.0 - vEffect.a * Coverage(at - vec2(d, -d))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(d, -d)));
+    }
+    c = vec4(vEffect.rgb, 1.0 - clear);
+  }
+  if (c.a < 0.002) discard;
+  c.rgb = mix(uFogColor, c.rgb, vFog);
+  oColor = c;
+}
 )";
 
 // Every shader starts with the platform's preamble (version and precision), then `prefix`.
@@ -235,7 +302,7 @@ bool Textured(const Texture* texture) {
 }  // namespace
 
 struct GlDevice::State {
-  enum { kMain, kSolid };
+  enum { kMain, kSolid, kGlyphs };
   struct Program {
     GLuint id = 0;
     struct {
@@ -244,10 +311,11 @@ struct GlDevice::State {
     } u{};
     bool textured = false, coverage = false;
   };
-  Program programs[2];
+  Program programs[3];
   int active = kMain;
   Program& program() { return programs[active]; }
-  GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+  GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0,
+         glyphVao = 0;
   std::size_t instanceCapacity = 0, dynamicVertexCapacity = 0, dynamicIndexCapacity = 0;
   // How each texture samples now: its wrap, whether its mip levels are made and used.
   struct Sampling {
@@ -291,8 +359,10 @@ bool GlDevice::Init() {
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return false;
   }
-  const char* sources[2][2] = {{"", kMainFragment}, {"#define SOLID\n", kSolidFragment}};
-  for (int i = 0; i < 2; ++i) {
+  const char* sources[3][2] = {{"", kMainFragment},
+                               {"#define SOLID\n", kSolidFragment},
+                               {"#define GLYPHS\n", kGlyphFragment}};
+  for (int i = 0; i < 3; ++i) {
     std::string error;
     State::Program& prog = s_->programs[i];
     prog.id = Link(kMainVertex, sources[i][0], sources[i][1], error);
@@ -340,6 +410,21 @@ bool GlDevice::Init() {
     glVertexAttribDivisor(a, 1);
   }
   InstanceAttributes(0);
+  // The same loose quads as the glyph shader reads them: the normal holds a glyph's packed
+  // effect, and both passes read the one identity instance.
+  glGenVertexArrays(1, &s_->glyphVao);
+  glBindVertexArray(s_->glyphVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s_->dynamicVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_->dynamicIbo);
+  VertexAttributes();
+  glVertexAttribIPointer(1, 3, GL_UNSIGNED_INT, static_cast<GLsizei>(sizeof(Vertex)),
+                         reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glBindBuffer(GL_ARRAY_BUFFER, s_->identityInstance);
+  for (GLuint a = 4; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 2);
+  }
+  InstanceAttributes(0);
   glBindVertexArray(0);
   // Our axes are left-handed and the projection flips Z into GL's clip space, which mirrors
   // every triangle: front faces are the clockwise ones.
@@ -358,6 +443,7 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &s_->dynamicVbo);
   glDeleteBuffers(1, &s_->dynamicIbo);
   glDeleteVertexArrays(1, &s_->dynamicVao);
+  glDeleteVertexArrays(1, &s_->glyphVao);
   glDeleteBuffers(1, &s_->identityInstance);
   while (!s_->layers.empty()) FreeLayer(s_->layers.begin()->first);
   if (s_->layerProgram) glDeleteProgram(s_->layerProgram);
@@ -653,12 +739,15 @@ void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t
                            std::size_t count) {
   if (count == 0) return;
   // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
-  Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
+  Use(state.glyphEffects ? State::kGlyphs
+      : state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid
+                                                                : State::kMain);
   Apply(state);
   Bind(texture, state.repeat, state.mips);
-  glBindVertexArray(s_->dynamicVao);
+  glBindVertexArray(state.glyphEffects ? s_->glyphVao : s_->dynamicVao);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), 1);
+                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
+                          state.glyphEffects ? 2 : 1);
 }
 
 void GlDevice::EndFrame() {

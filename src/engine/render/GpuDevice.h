@@ -27,6 +27,9 @@ struct DrawState {
   // 2D layer), which looks the same and costs a software rasteriser less per pixel; its mip
   // levels are then never made at all.
   bool mips = true;
+  // Glyphs of an outlined or shadowed text, each one quad carrying its effect (GlyphAtlas.h):
+  // the glyph shader draws the run twice, the effects, then the letters over all of them.
+  bool glyphEffects = false;
   bool operator==(const DrawState&) const = default;
 };
 
