@@ -12,7 +12,7 @@ import missions  # the level buttons: one per mission of its table, with its rew
 
 # Written with missions.write: CONTENT_OUT=DIR writes under DIR instead of the repository.
 U = 1000.0            # design pixels per world unit
-UI, BACK, MODELS = 5, 8, 9   # layers: menu controls, backdrop, the store's rifles
+UI, BACK, MODELS, GRASS = 5, 8, 9, 10   # layers: menu controls, backdrop, the store's rifles, grass
 BUTTON_SCALE = 5.0    # buttons' resting scale: the press shrinks it by 0.5
 TEX = {  # texture sizes in pixels
   'Images/UI/Button': (256, 96), 'Images/UI/ButtonPressed': (256, 96), 'Images/UI/ButtonRed': (256, 96),
@@ -145,7 +145,9 @@ def backdrop():
   # as nothing shows through it (cheaper to fill than a blended sprite).
   savanna = root.child(Node("Savanna", root.scale, (0, 0), 0.3, (1.3, 0.731), BACK))
   savanna.add({"type": "MeshRenderer", "mesh": "quad", "texture": "Images/Menu/Savanna", "lit": False}).drift((0.012, 0.002, 0.3), 26)
-  root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2).drift((0.014, -0.252, 0.2), 5.5)
+  # The grass drifts faster than the savanna: seen by a camera of its own, so that the savanna
+  # is drawn again only when it moved itself (a camera at rest is put on the screen as it was).
+  root.sprite("Grass", 'Images/Menu/Grass', (1500, 322), (0, -250), order=-80, z=0.2, layer=GRASS).drift((0.014, -0.252, 0.2), 5.5)
   return root
 
 
@@ -556,6 +558,7 @@ def dialogs_canvas():
 
 def menu_scene():
   objs = [camera("BackdropCamera", None, 0, [BACK], "solidColor", fit=BACKDROP_FIT),
+          camera("GrassCamera", None, 0.5, [GRASS], "depthOnly", fit=BACKDROP_FIT),
           camera("HUDCamera", "HUDCamera", 2, [UI], "depthOnly", fit=MENU_FIT),
           {"name": "Sun", "transform": {"rotation": [40, 20, 0]}, "components": [{"type": "Light", "color": [1, 0.95, 0.86], "intensity": 1.15}]},
           {"name": "Settings", "components": [{"type": "RenderSettings", "ambientColor": [0.5, 0.5, 0.52]}]},

@@ -1,5 +1,7 @@
 #include "render/FrameRecorder.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -29,8 +31,17 @@ static_assert(sizeof(InstanceData) == sizeof(Mat4) + 2 * sizeof(Vec4));
 static_assert(sizeof(Vertex) == 8 * sizeof(float) + 4);
 static_assert(sizeof(IndexRange) == 2 * sizeof(std::uint32_t));
 
+// Whole records of this alignment: a camera's calls start on it, so that the padding before an
+// array, and so the bytes of the camera's calls, do not depend on what came before them.
+constexpr std::size_t kRecordAlign = alignof(std::max_align_t);
+
+std::size_t AlignUp(std::size_t at, std::size_t align) {
+  return (at + align - 1) / align * align;
+}
+
 // Reads the records back in the order they were written.
 struct Reader {
+  const std::uint8_t* base;
   const std::uint8_t* at;
   template <class T>
   T Get() {
@@ -39,14 +50,14 @@ struct Reader {
     at += sizeof v;
     return v;
   }
-  // An array written by PutArray, copied out (the record keeps no alignment).
+  // An array written by PutArray, where it lies in the record.
   template <class T>
-  std::vector<T> Array() {
-    const auto bytes = static_cast<std::size_t>(Get<std::uint64_t>());
-    std::vector<T> v(bytes / sizeof(T));
-    if (bytes) std::memcpy(v.data(), at, bytes);
-    at += bytes;
-    return v;
+  std::span<const T> Array() {
+    const auto n = static_cast<std::size_t>(Get<std::uint64_t>());
+    at = base + AlignUp(static_cast<std::size_t>(at - base), alignof(T));
+    const auto* items = reinterpret_cast<const T*>(at);
+    at += n * sizeof(T);
+    return {items, n};
   }
   Mesh& GetMesh() {
     auto* m = Get<Mesh*>();
@@ -69,6 +80,7 @@ struct Reader {
     s.depthWrite = bits & 16;
     s.repeat = bits & 32;
     s.mips = bits & 64;
+    s.glyphEffects = bits & 128;
     return s;
   }
 };
@@ -82,10 +94,13 @@ void FrameRecorder::Put(const T& value) {
   current_.insert(current_.end(), p, p + sizeof value);
 }
 
-void FrameRecorder::PutArray(const void* data, std::size_t bytes) {
-  Put(static_cast<std::uint64_t>(bytes));
-  const auto* p = static_cast<const std::uint8_t*>(data);
-  current_.insert(current_.end(), p, p + bytes);
+template <class T>
+void FrameRecorder::PutArray(std::span<const T> items) {
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= kRecordAlign);
+  Put(static_cast<std::uint64_t>(items.size()));
+  current_.resize(AlignUp(current_.size(), alignof(T)), 0);
+  const auto* p = reinterpret_cast<const std::uint8_t*>(items.data());
+  current_.insert(current_.end(), p, p + items.size_bytes());
 }
 
 void FrameRecorder::PutMesh(const Mesh& mesh) {
@@ -101,19 +116,34 @@ void FrameRecorder::PutTexture(const Texture* texture) {
 }
 
 void FrameRecorder::PutState(const DrawState& s) {
+  // Without a draw that writes depth, a camera's layer needs no depth buffer: against a cleared
+  // one every test passes.
+  if (s.depthTest && s.depthWrite) segments_.back().depth = true;
   Put(static_cast<std::uint8_t>(s.blend));
   Put(static_cast<std::uint8_t>(s.lit | s.fog << 1 | s.cullBack << 2 | s.depthTest << 3 |
-                                s.depthWrite << 4 | s.repeat << 5 | s.mips << 6));
+                                s.depthWrite << 4 | s.repeat << 5 | s.mips << 6 |
+                                s.glyphEffects << 7));
 }
 
 void FrameRecorder::BeginFrame(int width, int height) {
   previous_.swap(current_);
-  if (forget_) previous_.clear();
+  previousSegments_.swap(segments_);
+  stale_ = forget_;
   forget_ = false;
   current_.clear();
+  segments_.clear();
+  // What comes before the first camera (the frame's start, the clear of a screen without one)
+  // is played as it is.
+  segments_.push_back({});
   Put(Op::Begin);
   Put(width);
   Put(height);
+}
+
+void FrameRecorder::Layer(std::uint64_t key, const Rect2& pixels, bool cacheable, bool opaque) {
+  segments_.back().end = current_.size();
+  current_.resize(AlignUp(current_.size(), kRecordAlign), 0);  // between the two: never read
+  segments_.push_back({key, pixels, cacheable, opaque, false, current_.size(), 0});
 }
 
 void FrameRecorder::SetViewport(const Rect2& pixels) {
@@ -137,9 +167,9 @@ void FrameRecorder::SetView(const ViewUniforms& view) {
   Put(view);
 }
 
-void FrameRecorder::UploadInstances(const std::vector<InstanceData>& instances) {
+void FrameRecorder::UploadInstances(std::span<const InstanceData> instances) {
   Put(Op::Instances);
-  PutArray(instances.data(), instances.size() * sizeof(InstanceData));
+  PutArray(instances);
 }
 
 void FrameRecorder::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state,
@@ -161,14 +191,14 @@ void FrameRecorder::DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState
   PutTexture(texture);
   PutState(state);
   Put(static_cast<std::uint64_t>(instance));
-  PutArray(ranges, count * sizeof(IndexRange));
+  PutArray(std::span<const IndexRange>(ranges, count));
 }
 
-void FrameRecorder::UploadDynamic(const std::vector<Vertex>& vertices,
-                                  const std::vector<std::uint32_t>& indices) {
+void FrameRecorder::UploadDynamic(std::span<const Vertex> vertices,
+                                  std::span<const std::uint32_t> indices) {
   Put(Op::Dynamic);
-  PutArray(vertices.data(), vertices.size() * sizeof(Vertex));
-  PutArray(indices.data(), indices.size() * sizeof(std::uint32_t));
+  PutArray(vertices);
+  PutArray(indices);
 }
 
 void FrameRecorder::DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
@@ -180,10 +210,41 @@ void FrameRecorder::DrawDynamic(Texture* texture, const DrawState& state, std::s
   Put(static_cast<std::uint64_t>(count));
 }
 
-void FrameRecorder::Replay(GpuDevice& device) const {
-  Reader r{current_.data()};
-  const std::uint8_t* end = current_.data() + current_.size();
-  while (r.at < end) {
+FrameRecorder::Kept& FrameRecorder::KeptFor(std::uint64_t key) {
+  for (Kept& k : kept_)
+    if (k.key == key) return k;
+  kept_.push_back({key, nextId_++});
+  return kept_.back();
+}
+
+void FrameRecorder::EndFrame() {
+  segments_.back().end = current_.size();
+  for (Kept& k : kept_) k.seen = false;
+  for (const Segment& s : segments_) {
+    if (!s.cacheable) continue;
+    const auto same = [&](const Segment& p) {
+      return p.key == s.key && p.cacheable && p.opaque == s.opaque &&
+             std::memcmp(&p.pixels, &s.pixels, sizeof p.pixels) == 0 &&
+             std::equal(previous_.begin() + static_cast<std::ptrdiff_t>(p.begin),
+                        previous_.begin() + static_cast<std::ptrdiff_t>(p.end),
+                        current_.begin() + static_cast<std::ptrdiff_t>(s.begin),
+                        current_.begin() + static_cast<std::ptrdiff_t>(s.end));
+    };
+    Kept& k = KeptFor(s.key);
+    k.seen = true;
+    if (std::any_of(previousSegments_.begin(), previousSegments_.end(), same)) {
+      ++k.rest;
+    } else {
+      k.rest = 0;
+      k.layered = false;  // its layer shows what it drew before: let go of it as it is played
+    }
+  }
+}
+
+void FrameRecorder::Play(GpuDevice& device, std::size_t begin, std::size_t end) const {
+  Reader r{current_.data(), current_.data() + begin};
+  const std::uint8_t* const stop = current_.data() + end;
+  while (r.at < stop) {
     switch (r.Get<Op>()) {
       case Op::Begin: {
         const int w = r.Get<int>();
@@ -204,10 +265,9 @@ void FrameRecorder::Replay(GpuDevice& device) const {
       case Op::View:
         device.SetView(r.Get<ViewUniforms>());
         break;
-      case Op::Instances: {
+      case Op::Instances:
         device.UploadInstances(r.Array<InstanceData>());
         break;
-      }
       case Op::Mesh: {
         Mesh& mesh = r.GetMesh();
         Texture* texture = r.GetTexture();
@@ -222,12 +282,12 @@ void FrameRecorder::Replay(GpuDevice& device) const {
         Texture* texture = r.GetTexture();
         const DrawState state = r.GetState();
         const auto instance = static_cast<std::size_t>(r.Get<std::uint64_t>());
-        const std::vector<IndexRange> ranges = r.Array<IndexRange>();
+        const std::span<const IndexRange> ranges = r.Array<IndexRange>();
         device.DrawMeshRanges(mesh, texture, state, instance, ranges.data(), ranges.size());
         break;
       }
       case Op::Dynamic: {
-        const std::vector<Vertex> vertices = r.Array<Vertex>();
+        const std::span<const Vertex> vertices = r.Array<Vertex>();
         device.UploadDynamic(vertices, r.Array<std::uint32_t>());
         break;
       }
@@ -240,6 +300,41 @@ void FrameRecorder::Replay(GpuDevice& device) const {
       }
     }
   }
+}
+
+int FrameRecorder::Replay(GpuDevice& device) {
+  int reused = 0;
+  // Layers of cameras gone, or that changed since they were drawn, first: their memory goes
+  // before any new layer takes some.
+  for (Kept& k : kept_)
+    if (!k.seen || (!k.layered && k.rest == 0)) device.FreeLayer(k.id);
+  std::erase_if(kept_, [](const Kept& k) { return !k.seen; });
+  for (const Segment& s : segments_) {
+    if (s.begin == s.end) continue;
+    Kept* k = s.cacheable ? &KeptFor(s.key) : nullptr;
+    if (!k || stale_ || k->rest < kRestFrames) {
+      Play(device, s.begin, s.end);
+      continue;
+    }
+    if (k->layered) {
+      ++reused;
+    } else {
+      if (!device.BeginLayer(k->id, s.pixels, s.depth)) {
+        Play(device, s.begin, s.end);
+        continue;
+      }
+      Play(device, s.begin, s.end);
+      device.EndLayer();
+      k->layered = true;
+    }
+    device.DrawLayer(k->id, s.opaque);
+  }
+  return reused;
+}
+
+void FrameRecorder::FreeLayers(GpuDevice& device) {
+  for (Kept& k : kept_) device.FreeLayer(k.id);
+  kept_.clear();
 }
 
 }  // namespace engine

@@ -17,7 +17,14 @@ namespace {
 // each value carried from the vertices to the pixels. So the light is folded into the colour
 // here, and the solid pipeline gets its final colour (fog and all) as its only value.
 const char* kMainVertex = R"(layout(location = 0) in vec3 aPosition;
+#ifdef GLYPHS
+layout(location = 1) in uvec3 aGlyph;  // the glyph and its effect, packed (GlyphAtlas.cpp)
+flat out vec4 vRect;
+flat out vec4 vGlyph;
+flat out vec4 vEffect;
+#else
 layout(location = 1) in vec3 aNormal;
+#endif
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 iModel0;
@@ -53,6 +60,16 @@ void main() {
 #endif
   vColor = aColor * iColor;
   vec3 vLight = vec3(1.0);
+#ifdef GLYPHS
+  uint w0 = aGlyph.x, w1 = aGlyph.y, w2 = aGlyph.z;
+  vec2 corner = vec2(float(w0 & 1023u), float((w0 >> 10) & 4095u));
+  vRect = vec4(corner, corner + vec2(float(w1 & 511u), float((w1 >> 9) & 511u)));
+  // Reach in atlas pixels, outline, shadow, and which of the two passes this is.
+  vGlyph = vec4(float(w0 >> 22) / 40.0, float((w1 >> 18) & 1u), float((w1 >> 19) & 1u),
+                float(gl_InstanceID));
+  vEffect = vec4(float(w2 & 255u), float((w2 >> 8) & 255u), float((w2 >> 16) & 255u),
+                 float((w1 >> 20) & 255u)) / 255.0;
+#else
   if (uLit) {
     // Normals stay perpendicular under non-uniform scale (a squashed sphere for a deer's
     // body): for model = R S the inverse transpose R S^-1 equals model S^-2, and S^2 is the
@@ -64,6 +81,7 @@ void main() {
     // Sky light from above is a little stronger than light bounced from the ground.
     vLight = uAmbient * (0.8 + 0.2 * n.y) + uLightColor * sun;
   }
+#endif
   vFog = 1.0;
   if (uFog && uFogMode != 0) {
     float d = length(world.xyz - uCameraPosition);
@@ -88,7 +106,7 @@ void main() {
 const char* kSolidFragment = R"(in vec4 vColor;
 out vec4 oColor;
 void main() {
-  oColor = vColor;
+  oColor = vec4(vColor.rgb, 1.0);
 }
 )";
 
@@ -108,6 +126,68 @@ void main() {
     if (uCoverage) tex = vec4(1.0, 1.0, 1.0, tex.r);
     if (tex.a < uAlphaClip) discard;
     c *= tex;
+  }
+  if (c.a < 0.002) discard;
+  // Only opaque draws clip: one covers its pixel, which a camera's layer needs to know.
+  if (uAlphaClip > 0.0) c.a = 1.0;
+  c.rgb = mix(uFogColor, c.rgb, vFog);
+  oColor = c;
+}
+)";
+
+// A camera's layer put on the screen: the layer covers the viewport pixel for pixel and holds
+// premultiplied colour (blending does the rest).
+const char* kLayerVertex = R"(layout(location = 0) in vec2 aPosition;
+void main() { gl_Position = vec4(aPosition, 0.0, 1.0); }
+)";
+const char* kLayerFragment = R"(uniform sampler2D uLayer;
+uniform ivec2 uOrigin;
+out vec4 oColor;
+void main() { oColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
+)";
+
+// An outlined or shadowed text's glyph, one quad grown by the effect's reach, drawn twice: first
+// the effect (the glyph's coverage `reach` away in eight directions for the outline, right and
+// down for the shadow, composed as if each were a copy of the glyph blended in turn), then the
+// letter alone, so that no glyph's effect covers a neighbour's letter. Coverage is read only
+// inside the glyph's own place in the atlas, as a copy of its quad would.
+const char* kGlyphFragment = R"(in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+flat in vec4 vRect;
+flat in vec4 vGlyph;
+flat in vec4 vEffect;
+uniform sampler2D uTexture;
+uniform vec3 uFogColor;
+out vec4 oColor;
+vec2 atlasSize, uvDx, uvDy;
+float Coverage(vec2 texel) {
+  if (any(lessThan(texel, vRect.xy)) || any(greaterThan(texel, vRect.zw))) return 0.0;
+  return textureGrad(uTexture, texel / atlasSize, uvDx, uvDy).r;
+}
+void main() {
+  atlasSize = vec2(textureSize(uTexture, 0));
+  uvDx = dFdx(vUV);
+  uvDy = dFdy(vUV);
+  vec2 at = vUV * atlasSize;
+  vec4 c;
+  if (vGlyph.w > 0.5) {
+    c = vec4(vColor.rgb, vColor.a * Coverage(at));
+  } else {
+    float r = vGlyph.x, d = 0.7 * vGlyph.x;
+    float clear = 1.0;  // how much of what lies beneath still shows through the copies
+    if (vGlyph.z > 0.5) clear *= 1.0 - vEffect.a * Coverage(at - vec2(r, -r));
+    if (vGlyph.y > 0.5) {
+      clear *= (1.0 - vEffect.a * Coverage(at - vec2(r, 0.0))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(r, 0.0))) *
+               (1.0 - vEffect.a * Coverage(at - vec2(0.0, r))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(0.0, r)));
+      clear *= (1.0 - vEffect.a * Coverage(at - vec2(d, d))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(d, d))) *
+               (1.0 - vEffect.a * Coverage(at - vec2(d, -d))) *
+               (1.0 - vEffect.a * Coverage(at + vec2(d, -d)));
+    }
+    c = vec4(vEffect.rgb, 1.0 - clear);
   }
   if (c.a < 0.002) discard;
   c.rgb = mix(uFogColor, c.rgb, vFog);
@@ -230,7 +310,7 @@ bool Textured(const Texture* texture) {
 }  // namespace
 
 struct GlDevice::State {
-  enum { kMain, kSolid };
+  enum { kMain, kSolid, kGlyphs };
   struct Program {
     GLuint id = 0;
     struct {
@@ -239,10 +319,11 @@ struct GlDevice::State {
     } u{};
     bool textured = false, coverage = false;
   };
-  Program programs[2];
+  Program programs[3];
   int active = kMain;
   Program& program() { return programs[active]; }
-  GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0;
+  GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0,
+         glyphVao = 0;
   std::size_t instanceCapacity = 0, dynamicVertexCapacity = 0, dynamicIndexCapacity = 0;
   // How each texture samples now: its wrap, whether its mip levels are made and used.
   struct Sampling {
@@ -250,6 +331,22 @@ struct GlDevice::State {
   };
   std::unordered_map<GLuint, Sampling> sampling;
   Rect2 viewport{0, 0, 0, 0};
+  // Cameras' layers by their id: where on the screen, a colour texture and its framebuffer, a
+  // depth buffer while one is drawn, if the camera's draws need one.
+  struct Layer {
+    GLint x = 0, y = 0;
+    GLsizei w = 0, h = 0;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    // The parts of it that hold something, as triangles in the layer's clip space: only they
+    // are put on the screen (a menu's controls leave most of it clear).
+    GLuint parts = 0;
+    GLsizei partVertices = 0;
+  };
+  std::unordered_map<std::uint32_t, Layer> layers;
+  std::uint32_t drawing = 0;              // the layer being drawn
+  GLint originX = 0, originY = 0;         // the corner of the layer being drawn, else 0
+  GLuint layerProgram = 0, layerVao = 0;  // made when the first layer is shown
+  GLint layerOrigin = -1;
   std::uint32_t context = 0;
   bool haveState = false;
   DrawState current;
@@ -270,8 +367,10 @@ bool GlDevice::Init() {
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return false;
   }
-  const char* sources[2][2] = {{"", kMainFragment}, {"#define SOLID\n", kSolidFragment}};
-  for (int i = 0; i < 2; ++i) {
+  const char* sources[3][2] = {{"", kMainFragment},
+                               {"#define SOLID\n", kSolidFragment},
+                               {"#define GLYPHS\n", kGlyphFragment}};
+  for (int i = 0; i < 3; ++i) {
     std::string error;
     State::Program& prog = s_->programs[i];
     prog.id = Link(kMainVertex, sources[i][0], sources[i][1], error);
@@ -319,6 +418,21 @@ bool GlDevice::Init() {
     glVertexAttribDivisor(a, 1);
   }
   InstanceAttributes(0);
+  // The same loose quads as the glyph shader reads them: the normal holds a glyph's packed
+  // effect, and both passes read the one identity instance.
+  glGenVertexArrays(1, &s_->glyphVao);
+  glBindVertexArray(s_->glyphVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s_->dynamicVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_->dynamicIbo);
+  VertexAttributes();
+  glVertexAttribIPointer(1, 3, GL_UNSIGNED_INT, static_cast<GLsizei>(sizeof(Vertex)),
+                         reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glBindBuffer(GL_ARRAY_BUFFER, s_->identityInstance);
+  for (GLuint a = 4; a <= 9; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 2);
+  }
+  InstanceAttributes(0);
   glBindVertexArray(0);
   // Our axes are left-handed and the projection flips Z into GL's clip space, which mirrors
   // every triangle: front faces are the clockwise ones.
@@ -337,7 +451,11 @@ GlDevice::~GlDevice() {
   glDeleteBuffers(1, &s_->dynamicVbo);
   glDeleteBuffers(1, &s_->dynamicIbo);
   glDeleteVertexArrays(1, &s_->dynamicVao);
+  glDeleteVertexArrays(1, &s_->glyphVao);
   glDeleteBuffers(1, &s_->identityInstance);
+  while (!s_->layers.empty()) FreeLayer(s_->layers.begin()->first);
+  if (s_->layerProgram) glDeleteProgram(s_->layerProgram);
+  glDeleteVertexArrays(1, &s_->layerVao);
 }
 
 std::string GlDevice::Describe() const {
@@ -363,20 +481,21 @@ void GlDevice::SetViewport(const Rect2& r) {
   s_->viewport = r;
   const auto x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
   const auto w = static_cast<GLsizei>(r.w), h = static_cast<GLsizei>(r.h);
-  glViewport(x, y, w, h);
-  glScissor(x, y, w, h);  // clears stay inside the camera's rectangle
+  glViewport(x - s_->originX, y - s_->originY, w, h);
+  glScissor(x - s_->originX, y - s_->originY, w, h);  // clears stay inside the camera's rectangle
 }
 
 void GlDevice::SetScissor(const Rect2& clip) {
   const Rect2& v = s_->viewport;
   if (clip.w < 0) {
-    glScissor(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.w),
-              static_cast<GLsizei>(v.h));
+    glScissor(static_cast<GLint>(v.x) - s_->originX, static_cast<GLint>(v.y) - s_->originY,
+              static_cast<GLsizei>(v.w), static_cast<GLsizei>(v.h));
     return;
   }
   const float x0 = std::max(clip.x, v.x), y0 = std::max(clip.y, v.y);
   const float x1 = std::min(clip.x + clip.w, v.x + v.w), y1 = std::min(clip.y + clip.h, v.y + v.h);
-  glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(y0)),
+  glScissor(static_cast<GLint>(std::floor(x0)) - s_->originX,
+            static_cast<GLint>(std::floor(y0)) - s_->originY,
             static_cast<GLsizei>(std::max(0.0f, std::ceil(x1 - x0))),
             static_cast<GLsizei>(std::max(0.0f, std::ceil(y1 - y0))));
 }
@@ -557,7 +676,7 @@ void GlDevice::Upload(Mesh& mesh) {
   mesh.gpu.uploaded = mesh.version;
 }
 
-void GlDevice::UploadInstances(const std::vector<InstanceData>& instances) {
+void GlDevice::UploadInstances(std::span<const InstanceData> instances) {
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
   const std::size_t bytes = instances.size() * sizeof(InstanceData);
   if (bytes > s_->instanceCapacity) {
@@ -608,8 +727,8 @@ void GlDevice::DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& sta
                         static_cast<GLsizei>(count));
 }
 
-void GlDevice::UploadDynamic(const std::vector<Vertex>& vertices,
-                             const std::vector<std::uint32_t>& indices) {
+void GlDevice::UploadDynamic(std::span<const Vertex> vertices,
+                             std::span<const std::uint32_t> indices) {
   glBindVertexArray(s_->dynamicVao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->dynamicVbo);
   const std::size_t vb = vertices.size() * sizeof(Vertex),
@@ -628,18 +747,174 @@ void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t
                            std::size_t count) {
   if (count == 0) return;
   // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
-  Use(state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid : State::kMain);
+  Use(state.glyphEffects ? State::kGlyphs
+      : state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid
+                                                                : State::kMain);
   Apply(state);
   Bind(texture, state.repeat, state.mips);
-  glBindVertexArray(s_->dynamicVao);
+  glBindVertexArray(state.glyphEffects ? s_->glyphVao : s_->dynamicVao);
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), 1);
+                          reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
+                          state.glyphEffects ? 2 : 1);
 }
 
 void GlDevice::EndFrame() {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   s_->haveState = false;
+}
+
+bool GlDevice::BeginLayer(std::uint32_t id, const Rect2& pixels, bool depth) {
+  const auto x = static_cast<GLint>(pixels.x), y = static_cast<GLint>(pixels.y);
+  const auto w = static_cast<GLsizei>(pixels.w), h = static_cast<GLsizei>(pixels.h);
+  if (w < 1 || h < 1) return false;
+  if (const auto it = s_->layers.find(id);
+      it != s_->layers.end() && (it->second.w != w || it->second.h != h))
+    FreeLayer(id);
+  State::Layer& l = s_->layers[id];
+  const bool fresh = !l.framebuffer;
+  if (fresh) {
+    l.w = w;
+    l.h = h;
+    glGenTextures(1, &l.color);
+    glBindTexture(GL_TEXTURE_2D, l.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &l.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, l.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, l.color, 0);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, l.framebuffer);
+  // The depth buffer lives only while the layer is drawn (EndLayer lets it go).
+  if (depth) {
+    glGenRenderbuffers(1, &l.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, l.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, l.depth);
+  }
+  if ((fresh || depth) && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    FreeLayer(id);
+    return false;
+  }
+  l.x = x;
+  l.y = y;
+  s_->drawing = id;
+  s_->originX = x;
+  s_->originY = y;
+  glViewport(0, 0, w, h);
+  glScissor(0, 0, w, h);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+// Squares of the layer looked at one by one for something drawn in them.
+constexpr GLsizei kLayerTile = 32;
+
+void GlDevice::EndLayer() {
+  // Which squares hold anything, read back once per drawing of the layer; runs of them along
+  // each row become one rectangle.
+  State::Layer& l = s_->layers[s_->drawing];
+  // A row of squares at a time: a whole screen's copy would add to the peak memory.
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(l.w) *
+                                static_cast<std::size_t>(kLayerTile));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<float> corners;
+  const auto clipX = [&](GLsizei x) {
+    return 2.0f * static_cast<float>(std::min(x, l.w)) / static_cast<float>(l.w) - 1;
+  };
+  const auto clipY = [&](GLsizei y) {
+    return 2.0f * static_cast<float>(std::min(y, l.h)) / static_cast<float>(l.h) - 1;
+  };
+  const GLsizei across = (l.w + kLayerTile - 1) / kLayerTile;
+  for (GLsizei ty = 0; ty < l.h; ty += kLayerTile) {
+    const GLsizei rows = std::min(kLayerTile, l.h - ty);
+    glReadPixels(0, ty, l.w, rows, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    GLsizei runFrom = -1;
+    for (GLsizei i = 0; i <= across; ++i) {  // one past the last square ends the row's run
+      const GLsizei tx = i * kLayerTile;
+      bool used = false;
+      for (GLsizei y = 0; i < across && !used && y < rows; ++y) {
+        const std::uint32_t* row = &px[static_cast<std::size_t>(y) * static_cast<std::size_t>(l.w)];
+        used = std::any_of(row + tx, row + std::min(tx + kLayerTile, l.w),
+                           [](std::uint32_t p) { return p != 0; });
+      }
+      if (used && runFrom < 0) runFrom = tx;
+      if (used || runFrom < 0) continue;
+      const float x0 = clipX(runFrom), x1 = clipX(tx), y0 = clipY(ty), y1 = clipY(ty + kLayerTile);
+      corners.insert(corners.end(), {x0, y0, x1, y0, x0, y1, x1, y0, x1, y1, x0, y1});
+      runFrom = -1;
+    }
+  }
+  if (!l.parts) glGenBuffers(1, &l.parts);
+  glBindBuffer(GL_ARRAY_BUFFER, l.parts);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(float)),
+               corners.data(), GL_STATIC_DRAW);
+  l.partVertices = static_cast<GLsizei>(corners.size() / 2);
+  if (l.depth) {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    glDeleteRenderbuffers(1, &l.depth);
+    l.depth = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  s_->originX = s_->originY = 0;
+  SetViewport(s_->viewport);
+}
+
+void GlDevice::DrawLayer(std::uint32_t id, bool opaque) {
+  const auto it = s_->layers.find(id);
+  if (it == s_->layers.end()) return;
+  const State::Layer& l = it->second;
+  if (!s_->layerProgram) {
+    std::string error;
+    s_->layerProgram = Link(kLayerVertex, "", kLayerFragment, error);
+    if (!s_->layerProgram) {
+      Log::Write("renderer: the layer shader does not build: ", error);
+      return;
+    }
+    glUseProgram(s_->layerProgram);
+    glUniform1i(glGetUniformLocation(s_->layerProgram, "uLayer"), 0);
+    s_->layerOrigin = glGetUniformLocation(s_->layerProgram, "uOrigin");
+    glGenVertexArrays(1, &s_->layerVao);
+    glBindVertexArray(s_->layerVao);
+    glEnableVertexAttribArray(0);
+  }
+  if (l.partVertices == 0) return;
+  glUseProgram(s_->layerProgram);
+  glUniform2i(s_->layerOrigin, l.x, l.y);
+  glViewport(l.x, l.y, l.w, l.h);
+  glScissor(l.x, l.y, l.w, l.h);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  if (opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, l.color);
+  glBindVertexArray(s_->layerVao);
+  glBindBuffer(GL_ARRAY_BUFFER, l.parts);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, l.partVertices);
+  glUseProgram(s_->program().id);
+  s_->haveState = false;
+  SetViewport(s_->viewport);
+}
+
+void GlDevice::FreeLayer(std::uint32_t id) {
+  const auto it = s_->layers.find(id);
+  if (it == s_->layers.end()) return;
+  glDeleteFramebuffers(1, &it->second.framebuffer);
+  glDeleteTextures(1, &it->second.color);
+  glDeleteRenderbuffers(1, &it->second.depth);
+  glDeleteBuffers(1, &it->second.parts);
+  s_->layers.erase(it);
 }
 
 bool GlDevice::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) {

@@ -20,16 +20,20 @@ class GlDevice final : public GpuDevice {
   void SetScissor(const Rect2& pixels) override;
   void Clear(bool color, const Color& c, bool depth) override;
   void SetView(const ViewUniforms& view) override;
-  void UploadInstances(const std::vector<InstanceData>& instances) override;
+  void UploadInstances(std::span<const InstanceData> instances) override;
   void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance,
                 std::size_t count, std::size_t firstIndex, std::size_t indexCount) override;
   void DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t instance,
                       const IndexRange* ranges, std::size_t count) override;
-  void UploadDynamic(const std::vector<Vertex>& vertices,
-                     const std::vector<std::uint32_t>& indices) override;
+  void UploadDynamic(std::span<const Vertex> vertices,
+                     std::span<const std::uint32_t> indices) override;
   void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
                    std::size_t count) override;
   void EndFrame() override;
+  bool BeginLayer(std::uint32_t id, const Rect2& pixels, bool depth) override;
+  void EndLayer() override;
+  void DrawLayer(std::uint32_t id, bool opaque) override;
+  void FreeLayer(std::uint32_t id) override;
   bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) override;
   std::string Describe() const override;
 

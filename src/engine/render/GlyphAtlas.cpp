@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/Log.h"
 #include "render/Font.h"
@@ -166,6 +168,68 @@ std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const
       prev = cp;
     }
   }
+  return out;
+}
+
+TextEffect EffectOf(const TextStyle& style) {
+  TextEffect e;
+  e.outline = style.outline;
+  e.shadow = style.shadow;
+  e.color = style.effectColor;
+  e.color.a *= style.color.a;
+  e.reach = std::max(1.0f, style.size / 20);
+  return e;
+}
+
+namespace {
+// The glyph's place, reach and effect in three words of 30 bits, carried in the three floats
+// of the vertex normal as they are (the glyph shader reads them back as integers):
+//   x | y << 10 | reach << 22,   w | h << 9 | outline << 18 | shadow << 19 | alpha << 20,
+//   red | green << 8 | blue << 16
+// (pixels of the atlas, reach in fortieths of one: the usual reach, 2.4, exactly, since coverage
+// jumps at the glyph's edge and a reach a little off shows there). Below 2^30 a word is never a
+// NaN as a float, so no copy of the vertex can change it.
+static_assert(GlyphAtlas::kWidth <= 1 << 10 && GlyphAtlas::kMaxHeight <= 1 << 12);
+static_assert(sizeof(Vec3) == 3 * sizeof(std::uint32_t));
+constexpr std::uint32_t kMaxReach = 255, kMaxSide = 511;
+constexpr float kReachSteps = 40;  // the glyph shader divides by the same
+
+std::uint32_t Byte(float v) {
+  return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+std::uint32_t Texels(float v, int size) {
+  return static_cast<std::uint32_t>(std::max(0l, std::lround(v * static_cast<float>(size))));
+}
+}  // namespace
+
+EffectGlyph WithEffect(const GlyphQuad& g, const TextEffect& e, const Texture& atlas) {
+  const int aw = atlas.width(), ah = atlas.height();
+  const std::uint32_t x = Texels(g.uv.x, aw), y = Texels(g.uv.y, ah);
+  const std::uint32_t w = std::min(Texels(g.uv.w, aw), kMaxSide),
+                      h = std::min(Texels(g.uv.h, ah), kMaxSide);
+  // Atlas pixels to a pixel of the layout (the same both ways: glyphs are scaled evenly).
+  const float perPixel = g.rect.w > 0 ? static_cast<float>(w) / g.rect.w : 1;
+  const std::uint32_t reach = std::min(
+      kMaxReach,
+      static_cast<std::uint32_t>(std::lround(std::max(0.0f, e.reach) * perPixel * kReachSteps)));
+  const float texels = static_cast<float>(reach) / kReachSteps;
+  // The quad grows as far as the effect reaches (the shadow right and down only), just where a
+  // shifted copy of the glyph's quad would have reached: no further, since the quads' extent
+  // is the text's drawn size.
+  const float rx = texels / perPixel, ux = texels / static_cast<float>(aw),
+              uy = texels / static_cast<float>(ah);
+  const float left = e.outline ? 1 : 0, right = 1, down = 1, up = e.outline ? 1 : 0;
+  EffectGlyph out;
+  out.rect = {g.rect.x - left * rx, g.rect.y - down * rx, g.rect.w + (left + right) * rx,
+              g.rect.h + (down + up) * rx};
+  out.uv = {g.uv.x - left * ux, g.uv.y - down * uy, g.uv.w + (left + right) * ux,
+            g.uv.h + (down + up) * uy};
+  const std::uint32_t words[3] = {
+      x | y << 10 | reach << 22,
+      w | h << 9 | std::uint32_t{e.outline} << 18 | std::uint32_t{e.shadow} << 19 |
+          Byte(e.color.a) << 20,
+      Byte(e.color.r) | Byte(e.color.g) << 8 | Byte(e.color.b) << 16};
+  std::memcpy(&out.packed, words, sizeof words);
   return out;
 }
 

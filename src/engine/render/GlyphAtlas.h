@@ -70,4 +70,28 @@ struct GlyphQuad {
 // (outline, shadow) are left to the caller.
 std::vector<GlyphQuad> LayoutText(std::string_view utf8, const Rect2& box, const TextStyle& style);
 
+// What is drawn under an outlined or shadowed text's letters, in one colour: the letters
+// repeated `reach` away in eight directions (the outline) and once `reach` right and down (the
+// shadow); `reach` in the pixels of the layout.
+struct TextEffect {
+  bool outline = false, shadow = false;
+  Color color;
+  float reach = 0;
+  bool any() const { return outline || shadow; }
+};
+// A Draw2D text's effect: as wide as a twentieth of the letters, at least a pixel, fading with
+// the text.
+TextEffect EffectOf(const TextStyle& style);
+
+// A glyph of a text with effects, drawn as one quad by the glyph shader (GlDevice): the glyph's
+// quad grown by the effect's reach where the effect shows, and the effect packed into the
+// vertex normal, which flat and unlit quads have no use for. `rect` in the layout's pixels; the
+// packing holds the glyph's place in `atlas` (the image its uv point into) and the reach in
+// fortieths of that image's pixels, so it is shared by every corner of the quad.
+struct EffectGlyph {
+  Rect2 rect, uv;
+  Vec3 packed;
+};
+EffectGlyph WithEffect(const GlyphQuad& glyph, const TextEffect& effect, const Texture& atlas);
+
 }  // namespace engine

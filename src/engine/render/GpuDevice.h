@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct DrawState {
   // 2D layer), which looks the same and costs a software rasteriser less per pixel; its mip
   // levels are then never made at all.
   bool mips = true;
+  // Glyphs of an outlined or shadowed text, each one quad carrying its effect (GlyphAtlas.h):
+  // the glyph shader draws the run twice, the effects, then the letters over all of them.
+  bool glyphEffects = false;
   bool operator==(const DrawState&) const = default;
 };
 
@@ -65,7 +69,7 @@ class GpuDevice {
   virtual void Clear(bool color, const Color& c, bool depth) = 0;
   virtual void SetView(const ViewUniforms& view) = 0;
   // Instances of the frame's list, uploaded once per view before the draws that use them.
-  virtual void UploadInstances(const std::vector<InstanceData>& instances) = 0;
+  virtual void UploadInstances(std::span<const InstanceData> instances) = 0;
   // Instances [firstInstance, + count) of the mesh's indices [firstIndex, + indexCount).
   virtual void DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state,
                         std::size_t firstInstance, std::size_t count, std::size_t firstIndex,
@@ -75,11 +79,28 @@ class GpuDevice {
                               std::size_t instance, const IndexRange* ranges,
                               std::size_t count) = 0;
   // Loose geometry (sprites, particles, text, the 2D layer), uploaded once per pass.
-  virtual void UploadDynamic(const std::vector<Vertex>& vertices,
-                             const std::vector<std::uint32_t>& indices) = 0;
+  virtual void UploadDynamic(std::span<const Vertex> vertices,
+                             std::span<const std::uint32_t> indices) = 0;
   virtual void DrawDynamic(Texture* texture, const DrawState& state, std::size_t firstIndex,
                            std::size_t count) = 0;
   virtual void EndFrame() = 0;
+
+  // A layer: one flat camera's picture kept in a texture of the device's own, so that a frame in
+  // which only other cameras moved puts it on the screen with one quad instead of drawing it
+  // again. `id` names it from frame to frame. A device that keeps none draws to the screen.
+  //
+  // The draws from BeginLayer to EndLayer go into the layer (cleared to transparent; with a depth
+  // buffer when `depth`), in screen coordinates: `pixels` is the part of the screen it covers.
+  // The layer holds premultiplied colour. False when the device keeps no layers.
+  virtual bool BeginLayer(std::uint32_t /*id*/, const Rect2& /*pixels*/, bool /*depth*/) {
+    return false;
+  }
+  virtual void EndLayer() {}
+  // Puts the layer drawn last under `id` over the screen at its place (`opaque`: it covers its
+  // rectangle, and replaces what is there).
+  virtual void DrawLayer(std::uint32_t /*id*/, bool /*opaque*/) {}
+  virtual void FreeLayer(std::uint32_t /*id*/) {}
+
   // The frame drawn so far, RGBA rows bottom-up.
   virtual bool ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba) = 0;
   virtual std::string Describe() const = 0;

@@ -129,6 +129,9 @@ bool HiddenByLaterCamera(const std::vector<Camera*>& cameras, std::size_t i) {
   return false;
 }
 
+// The 2D layer's name among the cameras' layers (a camera's is its address).
+constexpr std::uint64_t kOverlayLayer = 1;
+
 bool SameBatch(const MeshItem& a, const MeshItem& b) {
   return a.mesh == b.mesh && a.firstIndex == b.firstIndex && a.texture == b.texture &&
          a.state == b.state;
@@ -146,10 +149,13 @@ struct QuadBatcher {
   std::vector<std::uint32_t> indices;
   std::vector<Run> runs;
 
+  bool split = false;  // the next quad starts a run of its own
+
   void Reset() {
     vertices.clear();
     indices.clear();
     runs.clear();
+    split = false;
   }
   // Corners: bottom left, bottom right, top left, top right, with their texture coordinates.
   void Add(Texture* texture, const DrawState& state, const Vec3 corners[4], const Rect2& uv,
@@ -163,8 +169,9 @@ struct QuadBatcher {
     DrawState sampled = state;
     if (!runs.empty()) sampled.mips = runs.back().state.mips;
     if (runs.empty() || runs.back().texture != texture || !(runs.back().state == sampled) ||
-        !sameClip)
+        !sameClip || split)
       runs.push_back({texture, state, clip, indices.size(), 0});
+    split = false;
     runs.back().state.mips = runs.back().state.mips || state.mips;
     const auto base = static_cast<std::uint32_t>(vertices.size());
     const Vec2 uvs[4] = {
@@ -220,6 +227,7 @@ Renderer::Renderer(std::unique_ptr<GpuDevice> device)
 
 void Renderer::SetSkipUnchanged(bool on) {
   recorder_.Forget();
+  if (!on && gpu_) recorder_.FreeLayers(*gpu_);
   device_ = !gpu_ ? nullptr : on ? static_cast<GpuDevice*>(&recorder_) : gpu_.get();
 }
 Renderer::~Renderer() = default;
@@ -249,8 +257,30 @@ void Renderer::DrawCameras() {
     device_->SetViewport({0, 0, screen.x, screen.y});
     device_->Clear(true, Color::Black(), true);
   }
-  for (std::size_t i = 0; i < cameras.size(); ++i)
-    if (!HiddenByLaterCamera(cameras, i)) DrawCamera(*cameras[i]);
+  const bool layered = device_ == &recorder_;
+  // A camera that clears nothing draws over the depth of the ones before it: those are drawn
+  // to the screen, not kept apart in layers. Beside a 3D view of the whole screen (a hunt),
+  // drawn every frame and most of its cost, a layer would save little and hold a screen's worth
+  // of memory while the game needs the most.
+  std::size_t keepsDepthFrom = 0;
+  layersPay_ = true;
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    const Camera& c = *cameras[i];
+    if (c.clearFlags == ClearFlags::Nothing) keepsDepthFrom = i + 1;
+    const Rect2 r = c.pixelRect();
+    if (!c.orthographic && c.clearFlags != ClearFlags::DepthOnly &&
+        c.clearFlags != ClearFlags::Nothing && r.w >= screen.x && r.h >= screen.y)
+      layersPay_ = false;
+  }
+  for (std::size_t i = 0; i < cameras.size(); ++i) {
+    if (HiddenByLaterCamera(cameras, i)) continue;
+    const Camera& c = *cameras[i];
+    if (layered)
+      recorder_.Layer(reinterpret_cast<std::uintptr_t>(&c), c.pixelRect(),
+                      layersPay_ && c.orthographic && i >= keepsDepthFrom,
+                      c.clearFlags == ClearFlags::SolidColor || c.clearFlags == ClearFlags::Sky);
+    DrawCamera(*cameras[i]);
+  }
 }
 
 void Renderer::DrawCamera(Camera& camera) {
@@ -594,12 +624,15 @@ void Renderer::DrawCamera(Camera& camera) {
       model[3] = Vec4(snapPoint(Vec3(model[3])), 1);
       const auto quads = t->LocalQuads();
       Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
+      // A text with effects is a run of its own: its letters go over its own effects only.
+      st.glyphEffects = t->outline;
+      q.split = st.glyphEffects;
       for (const TextMesh::Quad& g : quads) {
         const Vec3 corners[4] = {
             Vec3(model * Vec4(g.min.x, g.min.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.min.y, 0, 1)),
             Vec3(model * Vec4(g.min.x, g.max.y, 0, 1)), Vec3(model * Vec4(g.max.x, g.max.y, 0, 1))};
         st.mips = NeedsMips(atlas, g.uv, corners, flatPixelsPerUnit);
-        q.Add(atlas, st, corners, g.uv, Bytes(g.color));
+        q.Add(atlas, st, corners, g.uv, Bytes(g.color), {0, 0, -1, -1}, g.effect);
         ++building_.textQuads;
       }
     }
@@ -672,7 +705,7 @@ void Renderer::DrawOverlay() {
   DrawState solid = st;
   solid.blend = BlendMode::Opaque;
   auto quad = [&](Texture* tex, const Rect2& r, const Rect2& uv, const Color& color, float rotation,
-                  const Rect2& clip) {
+                  const Rect2& clip, const Vec3* effect = nullptr) {
     Vec3 corners[4] = {
         {r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x, r.y + r.h, 0}, {r.x + r.w, r.y + r.h, 0}};
     if (rotation != 0) {
@@ -686,9 +719,10 @@ void Renderer::DrawOverlay() {
     }
     // Opaque fills and pictures need no blending (the same pixels, cheaper to a software
     // rasteriser).
-    DrawState state = color.a >= 1 && tex->opaque() ? solid : st;
+    DrawState state = color.a >= 1 && tex->opaque() && !effect ? solid : st;
     state.mips = NeedsMips(tex, uv, r.w, r.h);
-    q.Add(tex, state, corners, uv, Bytes(color), clip);
+    state.glyphEffects = effect != nullptr;
+    q.Add(tex, state, corners, uv, Bytes(color), clip, effect ? *effect : Vec3{0, 0, -1});
   };
   for (const Draw2D::Command* c : order) {
     if (c->kind == Draw2D::Command::kQuad) {
@@ -699,20 +733,17 @@ void Renderer::DrawOverlay() {
     if (c->text.empty() || c->style.color.a <= 0) continue;
     const auto glyphs = LayoutText(c->text, c->rect, c->style);
     Texture* atlas = GlyphAtlas::Get().texture().get();  // after the layout, which may grow it
-    const float d = std::max(1.0f, c->style.size / 20);
-    auto emit = [&](const Vec2& shift, const Color& color) {
-      for (const GlyphQuad& g : glyphs)
-        quad(atlas, {g.rect.x + shift.x, g.rect.y + shift.y, g.rect.w, g.rect.h}, g.uv, color, 0,
-             c->clip);
-    };
-    Color effect = c->style.effectColor;
-    effect.a *= c->style.color.a;
-    if (c->style.shadow) emit({d, -d}, effect);
-    if (c->style.outline)
-      for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f},
-                             Vec2{-0.7f, 0.7f}, Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
-        emit(dir * d, effect);
-    emit({0, 0}, c->style.color);
+    const TextEffect effect = EffectOf(c->style);
+    // A text with effects is a run of its own: its letters go over its own effects only.
+    q.split = effect.any();
+    for (const GlyphQuad& g : glyphs) {
+      if (!effect.any()) {
+        quad(atlas, g.rect, g.uv, c->style.color, 0, c->clip);
+        continue;
+      }
+      const EffectGlyph e = WithEffect(g, effect, *atlas);
+      quad(atlas, e.rect, e.uv, c->style.color, 0, c->clip, &e.packed);
+    }
     building_.textQuads += static_cast<int>(glyphs.size());
   }
   if (!device_) {
@@ -752,14 +783,19 @@ void Renderer::Present() {
     const bool covered = OverlayCoversScreen();
     if (!worldDrawn_ && !covered) DrawCameras();  // the cover went this frame
     coveredLastFrame_ = covered;
+    // The 2D layer is flat and clears the depth first: it may be kept in a layer too.
+    const Vec2 screen = Runtime::Current().screenSize;
+    if (device_ == &recorder_)
+      recorder_.Layer(kOverlayLayer, {0, 0, screen.x, screen.y}, layersPay_, false);
     DrawOverlay();
   }
   // The queue is emptied as the next frame begins (the UI event system), so the frame just
   // drawn stays readable until then.
   stats_ = building_;
   const bool recorded = device_ == &recorder_;
+  if (recorded) recorder_.EndFrame();
   const bool replay = recorded && !recorder_.SameAsPrevious();
-  if (replay) recorder_.Replay(*gpu_);
+  if (replay) stats_.layersReused = recorder_.Replay(*gpu_);
   // Only once the frame is played back: its earlier texts are drawn from the images the atlas
   // outgrew while later ones were laid out.
   GlyphAtlas::Get().ReleaseOutgrown();

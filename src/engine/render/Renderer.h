@@ -26,6 +26,8 @@ struct RenderStats {
   int particles = 0;
   int textQuads = 0;
   std::size_t triangles = 0;
+  // Flat cameras (and the 2D layer) put on the screen from a picture kept from an earlier frame.
+  int layersReused = 0;
 };
 
 // Draws the scene: every camera by depth (sky, opaque meshes in instanced batches sorted by
@@ -94,6 +96,7 @@ class Renderer final : public System {
   bool capture_ = false;
   bool buildDrawLists_ = false;
   bool worldDrawn_ = false, coveredLastFrame_ = false;
+  bool layersPay_ = true;  // this frame's flat cameras may be kept in layers
   std::vector<std::uint8_t> lastFrame_;
   int lastWidth_ = 0, lastHeight_ = 0;
   RenderStats stats_, building_;

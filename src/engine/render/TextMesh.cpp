@@ -55,20 +55,18 @@ std::vector<TextMesh::Quad> TextMesh::LocalQuads() const {
   const Rect2 box{-fx * size.x, -fy * size.y, size.x, size.y};
   const float s = characterSize / kLayoutSize;
   const auto glyphs = LayoutText(text, box, style);
-  auto emit = [&](const Vec2& shift, const Color& c) {
-    for (const GlyphQuad& g : glyphs)
-      out.push_back({Vec2{g.rect.x, g.rect.y} * s + shift,
-                     Vec2{g.rect.x + g.rect.w, g.rect.y + g.rect.h} * s + shift, g.uv, c});
-  };
-  if (outline) {
-    const float d = characterSize * 0.05f;
-    Color oc = outlineColor;
-    oc.a *= color.a;  // fades with the text
-    for (const Vec2 dir : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}, Vec2{0.7f, 0.7f},
-                           Vec2{-0.7f, 0.7f}, Vec2{0.7f, -0.7f}, Vec2{-0.7f, -0.7f}})
-      emit(dir * d, oc);
+  TextEffect effect;
+  effect.outline = outline;
+  effect.color = outlineColor;
+  effect.color.a *= color.a;  // fades with the text
+  effect.reach = kLayoutSize * 0.05f;
+  const Texture& atlas = *GlyphAtlas::Get().texture();  // after the layout, which may grow it
+  for (const GlyphQuad& glyph : glyphs) {
+    const EffectGlyph g =
+        outline ? WithEffect(glyph, effect, atlas) : EffectGlyph{glyph.rect, glyph.uv, {0, 0, -1}};
+    out.push_back({Vec2{g.rect.x, g.rect.y} * s, Vec2{g.rect.x + g.rect.w, g.rect.y + g.rect.h} * s,
+                   g.uv, color, g.packed});
   }
-  emit({0, 0}, color);
   return out;
 }
 

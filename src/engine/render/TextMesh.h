@@ -33,11 +33,13 @@ class TextMesh final : public Component, public Fadeable {
   bool faceCamera = false;
   int sortOrder = 0;
 
-  // Glyph quads in the object's plane (world units, before its transform), as drawn.
+  // Glyph quads in the object's plane (world units, before its transform), as drawn: one a
+  // glyph, grown by the outline's reach and carrying it (GlyphAtlas.h) when outlined.
   struct Quad {
     Vec2 min, max;
     Rect2 uv;
     Color color;
+    Vec3 effect{0, 0, -1};  // the vertex normal
   };
   std::vector<Quad> LocalQuads() const;
   // The block's size in world units (before the object's scale).

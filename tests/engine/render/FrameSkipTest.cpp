@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,13 +29,26 @@ struct CountingDevice final : engine::GpuDevice {
   void SetScissor(const engine::Rect2&) override {}
   void Clear(bool, const engine::Color&, bool) override {}
   void SetView(const engine::ViewUniforms&) override {}
-  void UploadInstances(const std::vector<engine::InstanceData>&) override {}
+  // Arrays handed over where the recorder keeps them must be aligned to their type.
+  int misaligned = 0;
+  template <class T>
+  void Check(std::span<const T> items) {
+    misaligned += reinterpret_cast<std::uintptr_t>(items.data()) % alignof(T) != 0;
+  }
+  void UploadInstances(std::span<const engine::InstanceData> instances) override {
+    Check(instances);
+  }
   void DrawMesh(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t, std::size_t,
                 std::size_t, std::size_t) override {}
   void DrawMeshRanges(engine::Mesh&, engine::Texture*, const engine::DrawState&, std::size_t,
-                      const engine::IndexRange*, std::size_t) override {}
-  void UploadDynamic(const std::vector<engine::Vertex>&,
-                     const std::vector<std::uint32_t>&) override {}
+                      const engine::IndexRange* ranges, std::size_t count) override {
+    Check(std::span(ranges, count));
+  }
+  void UploadDynamic(std::span<const engine::Vertex> vertices,
+                     std::span<const std::uint32_t> indices) override {
+    Check(vertices);
+    Check(indices);
+  }
   void DrawDynamic(engine::Texture* texture, const engine::DrawState& state, std::size_t,
                    std::size_t) override {
     quadMips->push_back(state.mips);
@@ -47,6 +63,18 @@ struct CountingDevice final : engine::GpuDevice {
   std::weak_ptr<engine::Texture> watchedAlive;
   int watchedDraws = 0, watchedDrawsAfterFreed = 0;
   void EndFrame() override { ++*shown; }
+  // Layers: which exist, how often each was drawn into and put on the screen.
+  struct LayerUse {
+    int drawnInto = 0, shown = 0;
+  };
+  std::map<std::uint32_t, LayerUse> layers;
+  int layersFreed = 0;
+  bool BeginLayer(std::uint32_t id, const engine::Rect2&, bool) override {
+    ++layers[id].drawnInto;
+    return true;
+  }
+  void DrawLayer(std::uint32_t id, bool) override { ++layers.at(id).shown; }
+  void FreeLayer(std::uint32_t id) override { layersFreed += static_cast<int>(layers.erase(id)); }
   bool ReadPixels(int, int, std::vector<std::uint8_t>&) override { return false; }
   std::string Describe() const override { return "counting"; }
 };
@@ -112,6 +140,7 @@ TEST_F(FrameSkipTest, OnlyFramesThatShowSomethingNewAreDrawn) {
   EXPECT_EQ(shown_, 6) << "an uncovered window";
   Draw();
   EXPECT_EQ(drawing_.framesDrawn(), 6);
+  EXPECT_EQ(device_->misaligned, 0);
 }
 
 TEST_F(FrameSkipTest, AFlatViewRedrawsASlowDriftOncePerPixel) {
@@ -174,6 +203,95 @@ TEST_F(FrameSkipTest, TextsDrawnFromAnOutgrownGlyphImageAreDrawnBeforeItIsFreed)
   EXPECT_GT(device_->watchedDraws, 0) << "the first text is drawn from the outgrown image";
   EXPECT_EQ(device_->watchedDrawsAfterFreed, 0);
   EXPECT_TRUE(device_->watchedAlive.expired()) << "and it is let go once the frame is drawn";
+}
+
+// Two flat cameras, the savanna behind and the controls in front, as the menus have them.
+TEST_F(FrameSkipTest, AFlatCameraAtRestIsDrawnOnceIntoALayerAndShownFromItUntilItChanges) {
+  engine::SpriteRenderer *back = nullptr, *front = nullptr;
+  engine::Camera* hud = nullptr;
+  harness_.BuildScene("Layers", [&](engine::Scene& s) {
+    auto camera = [&](int layer, float depth, engine::ClearFlags clear) {
+      auto* c = s.CreateObject("Camera")->AddComponent<engine::Camera>();
+      c->orthographic = true;
+      c->orthographicSize = 3.6f;
+      c->depth = depth;
+      c->clearFlags = clear;
+      c->cullingMask.bits = 1u << layer;
+      return c;
+    };
+    camera(8, 0, engine::ClearFlags::SolidColor);
+    hud = camera(5, 1, engine::ClearFlags::DepthOnly);
+    back = AddSprite(s, 1);
+    back->gameObject().SetLayer(8);
+    front = AddSprite(s, 1);
+    front->gameObject().SetLayer(5);
+  });
+  harness_.Step();
+  // The savanna moves a pixel every frame; the controls stay.
+  float x = 0;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      x += 0.01f;
+      back->transform().SetPosition({x, 0.2f, 5});
+      Draw();
+    }
+  };
+  const int rest = engine::FrameRecorder::kRestFrames;
+  frames(rest);
+  EXPECT_TRUE(device_->layers.empty()) << "not at rest long enough yet";
+  frames(3);
+  ASSERT_EQ(device_->layers.size(), 1u) << "the controls, never the moving savanna";
+  const CountingDevice::LayerUse controls = device_->layers.begin()->second;
+  EXPECT_EQ(controls.drawnInto, 1);
+  EXPECT_EQ(controls.shown, 3);
+  EXPECT_EQ(drawing_.stats().layersReused, 1);
+
+  drawing_.RedrawNext();
+  frames(1);
+  EXPECT_EQ(device_->layers.begin()->second.shown, 3) << "a frame asked for in full is drawn so";
+  frames(1);
+  EXPECT_EQ(device_->layers.begin()->second.shown, 4) << "and the layer is still good after it";
+
+  front->color = engine::Color(1, 1, 1, 0.5f);
+  frames(1);
+  EXPECT_EQ(device_->layersFreed, 1) << "a changed camera lets go of its layer";
+  frames(rest + 1);
+  ASSERT_EQ(device_->layers.size(), 1u) << "and has one again once at rest";
+  EXPECT_EQ(device_->layers.begin()->second.drawnInto, 1);
+
+  hud->rect = {0, 0, 0.5f, 1};  // as a new window size would
+  frames(1);
+  EXPECT_EQ(device_->layersFreed, 2);
+  frames(rest + 1);
+  hud->clearFlags = engine::ClearFlags::Nothing;  // drawn over the savanna's depth now
+  frames(rest + 1);
+  EXPECT_EQ(device_->layersFreed, 3);
+  EXPECT_TRUE(device_->layers.empty());
+
+  hud->clearFlags = engine::ClearFlags::DepthOnly;
+  frames(rest + 1);
+  ASSERT_EQ(device_->layers.size(), 1u);
+  harness_.BuildScene("Gone", [](engine::Scene&) {});
+  harness_.Step();
+  Draw();
+  EXPECT_TRUE(device_->layers.empty()) << "the scene went, and its cameras' layers with it";
+
+  // Beside a 3D view of the whole screen (a hunt), drawn every frame anyway, none is kept.
+  harness_.BuildScene("Hunt", [&](engine::Scene& s) {
+    AddCamera(s, false);  // the world, moving
+    auto* controls = s.CreateObject("Controls")->AddComponent<engine::Camera>();
+    controls->orthographic = true;
+    controls->orthographicSize = 3.6f;
+    controls->depth = 1;
+    controls->clearFlags = engine::ClearFlags::DepthOnly;
+    controls->cullingMask.bits = 1u << 5;
+    back = AddSprite(s, 1);
+    AddSprite(s, 1)->gameObject().SetLayer(5);
+  });
+  harness_.Step();
+  frames(2 * rest);
+  EXPECT_TRUE(device_->layers.empty());
+  EXPECT_EQ(device_->misaligned, 0);
 }
 
 }  // namespace

@@ -141,6 +141,22 @@ TEST_F(RendererTest, OverlayQueueIsDrawnAndClearedEveryFrame) {
   EXPECT_EQ(renderer().stats().textQuads, 2);
 }
 
+// An outlined text costs a quad a glyph, in the world as in the overlay (its outline is drawn by
+// the glyph shader, not by eight more copies of every glyph).
+TEST_F(RendererTest, OutlinedTextIsOneQuadAGlyph) {
+  harness_.BuildScene("Outlined", [&](engine::Scene& s) {
+    AddCamera(s);
+    s.CreateObject("Hud")->AddComponent<OverlayQueuer>();
+    engine::GameObject* sign = s.CreateObject("Sign");
+    sign->transform().SetPosition({0, 0, 5});
+    auto* text = sign->AddComponent<engine::TextMesh>();
+    text->text = "Hi";
+    text->outline = true;
+  });
+  harness_.Step(2);
+  EXPECT_EQ(renderer().stats().textQuads, 2 + 2);
+}
+
 TEST_F(RendererTest, ScreenshotWithoutAFrameSaysSo) {
   harness_.BuildScene("Empty", [&](engine::Scene& s) { AddCamera(s); });
   harness_.Step();
