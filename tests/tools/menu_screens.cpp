@@ -1,6 +1,8 @@
 // Screenshots of the menu screens in a real window (run under Xvfb), for looking at them:
 //   menu_screens SCENE OUT.png [size:WxH] [noads] [autoplay] [key=value ...] [tap:PATH | wait:FRAMES | key:escape] ...
-// SCENE is "Loading" or "MainMenu"; key=value pairs are written to a fresh store first (ints,
+// SCENE is "Loading", "MainMenu" or a mission "LevelN" (set up as the menus would, with the
+// rifle it requires); "begin" closes a mission's objective screen, "zoom" raises the scope;
+// key=value pairs are written to a fresh store first (ints,
 // or floats with a dot); the steps run in order, then a second passes and the picture is taken.
 // A tap names a control by its path or a screen point "X,Y" (pixels, origin bottom left).
 // The first-run movie is skipped unless "movie" is among the steps.
@@ -21,8 +23,11 @@
 #include "engine/services/AdService.h"
 #include "engine/ui/RectTransform.h"
 #include "hunt/AutoPlayer.h"
+#include "hunt/FPS.h"
 #include "menus/MenuAutoPlayer.h"
+#include "menus/MissionLaunch.h"
 #include "state/GameConstants.h"
+#include "state/LevelSelectionTable.h"
 
 namespace {
 void Frames(engine::Application& app, int n) {
@@ -86,11 +91,25 @@ int main(int argc, char** argv) {
       steps.push_back(a);
     }
   }
+  if (int level = 0; std::sscanf(argv[1], "Level%d", &level) == 1) {
+    const std::string rifle = LevelSelectionTable::RequiredRifle(level - 1);
+    MissionLaunch::PrepareMission(level, rifle.empty() ? 0 : MissionLaunch::WeaponIndex(rifle));
+  }
   if (!app.LoadFirstScene()) return 1;
   Frames(app, 30);
   for (const std::string& s : steps) {
     if (s.rfind("wait:", 0) == 0) {
       Frames(app, std::stoi(s.substr(5)));
+    } else if (s == "begin" || s == "zoom") {
+      FPS* fps = FPS::Find();
+      if (!fps) {
+        std::fprintf(stderr, "menu_screens: %s needs a mission\n", s.c_str());
+        return 1;
+      }
+      if (s == "begin")
+        fps->BeginButton_OnClick(nullptr);
+      else
+        fps->zoomIn();
     } else if (s == "key:escape") {
       engine::Input::Script().KeyDown(engine::Key::Escape);
       Frames(app, 1);

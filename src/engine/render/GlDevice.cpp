@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 // Lighting and fog are worked out per vertex: our shapes are small and flat-shaded enough
-// that it does not show, and a software rasteriser spends its time per pixel.
+// that it does not show, and a software rasteriser spends its time per pixel, much of it on
+// each value carried from the vertices to the pixels. So the light is folded into the colour
+// here, and the solid pipeline gets its final colour (fog and all) as its only value.
 const char* kMainVertex = R"(layout(location = 0) in vec3 aPosition;
 #ifdef GLYPHS
 layout(location = 1) in uvec3 aGlyph;  // the glyph and its effect, packed (GlyphAtlas.cpp)
@@ -40,16 +42,24 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uFogMode;
 uniform vec3 uFogParams;
-out vec2 vUV;
 out vec4 vColor;
-out vec3 vLight;
+#ifdef SOLID
+uniform vec3 uFogColor;
+#else
+out vec2 vUV;
 out float vFog;
+#endif
 void main() {
+#ifdef SOLID
+  float vFog;
+#endif
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
+#ifndef SOLID
   vUV = aUV * iUV.xy + iUV.zw;
+#endif
   vColor = aColor * iColor;
-  vLight = vec3(1.0);
+  vec3 vLight = vec3(1.0);
 #ifdef GLYPHS
   uint w0 = aGlyph.x, w1 = aGlyph.y, w2 = aGlyph.z;
   vec2 corner = vec2(float(w0 & 1023u), float((w0 >> 10) & 4095u));
@@ -80,10 +90,12 @@ void main() {
     else { float k = uFogParams.z * d; vFog = exp(-k * k); }
   }
   gl_Position = uViewProjection * world;
+  vColor.rgb *= vLight;
 #ifdef SOLID
   // The solid pipeline has no discard: a fully transparent instance is left out here instead
   // (outside the view volume), as the main pipeline's discard would leave out its pixels.
   if (vColor.a < 0.002) gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+  vColor.rgb = mix(uFogColor, vColor.rgb, vFog);
 #endif
 }
 )";
@@ -92,18 +104,14 @@ void main() {
 // of their own without discard, so that the rasteriser tests depth before shading and hidden
 // pixels (the sky behind the hills) cost next to nothing.
 const char* kSolidFragment = R"(in vec4 vColor;
-in vec3 vLight;
-in float vFog;
-uniform vec3 uFogColor;
 out vec4 oColor;
 void main() {
-  oColor = vec4(mix(uFogColor, vColor.rgb * vLight, vFog), 1.0);
+  oColor = vec4(vColor.rgb, 1.0);
 }
 )";
 
 const char* kMainFragment = R"(in vec2 vUV;
 in vec4 vColor;
-in vec3 vLight;
 in float vFog;
 uniform sampler2D uTexture;
 uniform bool uTextured;
@@ -122,7 +130,7 @@ void main() {
   if (c.a < 0.002) discard;
   // Only opaque draws clip: one covers its pixel, which a camera's layer needs to know.
   if (uAlphaClip > 0.0) c.a = 1.0;
-  c.rgb = mix(uFogColor, c.rgb * vLight, vFog);
+  c.rgb = mix(uFogColor, c.rgb, vFog);
   oColor = c;
 }
 )";

@@ -91,6 +91,15 @@ struct MeshItem {
 constexpr float kTerrainPixelError = 2.0f;
 // Under this many pixels from centre to corner a shape is a speck: the fewest facets do.
 constexpr float kFarPixels = 5.0f;
+// A built-in shape's facets go round its girth (the middle one of its three extents: the width
+// of a stem, the span of a flattened crown). Under this many pixels across it, a shape is a
+// stripe however tall (a reed stem): the fewest facets do too.
+constexpr float kFarGirthPixels = 6.0f;
+
+// The middle one of three lengths.
+float Middle(const Vec3& v) {
+  return std::max(std::min(v.x, v.y), std::min(std::max(v.x, v.y), v.z));
+}
 
 // The largest stretch of a model matrix (world units per mesh unit).
 float MaxScale(const Mat4& m) {
@@ -445,7 +454,8 @@ void Renderer::DrawCamera(Camera& camera) {
       continue;
     }
     // Far things get the coarse shape: under about 60 pixels across, facets hardly show.
-    if (pixels < kFarPixels)
+    const float girth = 2 * Middle(wb.extents) * pixelsPerUnitAt(distance);
+    if (pixels < kFarPixels || girth < kFarGirthPixels)
       mesh = r->farMesh();
     else if (pixels < 30.0f)
       mesh = r->coarseMesh();

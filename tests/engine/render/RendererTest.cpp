@@ -211,6 +211,39 @@ TEST_F(RendererTest, FilesDescribeRenderers) {
   }
 }
 
+// How finely a shape is cut follows its girth on screen, not only its size: a stem a few pixels
+// wide is a stripe however tall, while a disc as thin but wide shows its outline.
+TEST_F(RendererTest, ThinStemsGetTheFewestFacetsAndWideShapesKeepThem) {
+  using Detail = engine::Mesh::Detail;
+  struct Case {
+    const char* what;
+    engine::MeshKind kind;
+    Vec3 scale;  // 20 units ahead: one unit covers about 31 pixels
+    Detail drawn;
+    float roll = 0;  // degrees about the view axis
+  };
+  const Case cases[] = {
+      {"reed stem, 3 px wide, 60 tall", engine::MeshKind::Cylinder, {0.1f, 2, 0.1f}, Detail::Far},
+      {"log lying across", engine::MeshKind::Cylinder, {0.1f, 2, 0.1f}, Detail::Far, 90},
+      {"post, 30 px wide", engine::MeshKind::Cylinder, {1, 2, 1}, Detail::Full},
+      {"flat disc, 60 px wide", engine::MeshKind::Sphere, {2, 0.1f, 2}, Detail::Full},
+      {"small ball", engine::MeshKind::Sphere, {0.5f, 0.5f, 0.5f}, Detail::Coarse},
+      {"speck", engine::MeshKind::Sphere, {0.15f, 0.15f, 0.15f}, Detail::Far},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness_.BuildScene(c.what, [&](engine::Scene& s) {
+      AddCamera(s);
+      engine::Transform& t = AddMesh(s, c.kind, {0, 0, 20})->transform();
+      t.SetLocalScale(c.scale);
+      t.SetLocalEulerAngles({0, 0, c.roll});
+    });
+    harness_.Step();
+    EXPECT_EQ(renderer().stats().triangles,
+              engine::Mesh::Primitive(c.kind, c.drawn)->triangleCount());
+  }
+}
+
 // A field of grass blades: near ones all drawn, far ones thinned to a fixed pick that the same
 // field always gives, and the scope's narrow view brings them all back.
 TEST_F(RendererTest, GrassIsThinnedWithDistanceOnlyAndAlwaysTheSameWay) {
