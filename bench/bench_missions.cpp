@@ -1,7 +1,9 @@
 // The mission scenes: how long each takes to load headless, how fast each runs headless with
 // the automatic player playing it to the end, and, in the window under Xvfb, each one's frame in
-// active play with live animals against a bare frame of the same window (an empty scene: a
-// clear and a present), and the slow-motion bullet's frames against the hunt's. After the table
+// active play with live animals against the bare program's frame (an SDL2 window with an OpenGL
+// context that only clears and presents, bench/BareWindow.h) and against the engine's own
+// frame of an empty scene (its camera clears to the sky), and the slow-motion bullet's frames
+// against the hunt's. After the table
 // it prints, per place, the busiest mission's ratio and that ratio against Level1's.
 //
 //   build/ci/bench/bench_missions                           # all of it (starts Xvfb if needed)
@@ -32,6 +34,8 @@
 #include "menus/MissionLaunch.h"
 #include "state/LevelSelectionTable.h"
 #include "support/Xvfb.h"
+
+#include "BareWindow.h"
 
 namespace {
 
@@ -138,6 +142,20 @@ BENCHMARK(BM_Autoplay)
     ->Unit(benchmark::kMillisecond);
 
 // The window's bare frame: an empty scene whose one camera clears the screen, then the present.
+// The floor the goals are written against: the bare program's frame in the same window size.
+void BM_BareFrame(benchmark::State& state) {
+  BareWindow w;
+  if (!w.Open()) {
+    state.SkipWithError("no bare window");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) w.Frame();
+  for (auto _ : state) w.Frame();
+}
+BENCHMARK(BM_BareFrame)->UseRealTime()->Iterations(150)->Unit(benchmark::kMillisecond);
+
+// The engine's frame of a scene with only a camera, which clears to the sky: what every scene
+// pays before it draws anything of its own.
 void BM_WindowBareFrame(benchmark::State& state) {
   Game g(0, false);
   if (!g.app) {
@@ -278,15 +296,25 @@ void Summary(Collect& c) {
         "1000)\n",
         slowestN, slowest);
 
-  const auto bare = c.time.find("BM_WindowBareFrame/iterations:150/real_time");
+  const auto bare = c.time.find("BM_BareFrame/iterations:150/real_time");
   if (bare == c.time.end() || bare->second <= 0) return;
   auto ratio = [&](int n) {
     auto it = c.time.find(Name("BM_WindowFrame", n, "/iterations:150/real_time"));
     return it == c.time.end() ? 0.0 : it->second / bare->second;
   };
+  if (auto empty = c.time.find("BM_WindowBareFrame/iterations:150/real_time");
+      empty != c.time.end())
+    std::printf("the engine's empty scene (a camera clearing to the sky): %.2f ms, %.2fx the bare "
+                "program's frame\n",
+                empty->second, empty->second / bare->second);
+  if (ratio(12) > 0)
+    std::printf("mission 12 (the lake) / the bare program's frame: %.2fx (goals: <= 5x with the "
+                "rasteriser's default threads, <= 12x on one)\n",
+                ratio(12));
   const double level1 = ratio(1);
-  std::printf("window frame / bare frame (%.2f ms), busiest mission of each place:\n",
-              bare->second);
+  std::printf(
+      "window frame / the bare program's frame (%.2f ms), busiest mission of each place:\n",
+      bare->second);
   for (const char* place : kPlaces) {
     int busiest = 0;
     for (const auto& [n, p] : g_place)
