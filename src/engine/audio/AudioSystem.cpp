@@ -63,8 +63,9 @@ void AudioSystem::SoundWhatPlays() {
   }
 }
 
+// A frame has been shown by the next one's start: a run of one frame never needs the device.
 void AudioSystem::EndFrame() {
-  OpenDevice();
+  frameShown_ = true;
 }
 
 AudioSystem::~AudioSystem() {
@@ -228,6 +229,7 @@ void AudioSystem::Hold(bool hold) {
 }
 
 void AudioSystem::BeginFrame() {
+  if (frameShown_) OpenDevice();
   const Runtime& rt = Runtime::Current();
   const bool hold = !rt.focused || rt.suspended > 0;
   if (hold != held_) Hold(hold);

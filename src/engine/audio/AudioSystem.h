@@ -16,16 +16,17 @@ namespace engine {
 // Headless runs, or a machine without the mixer library or a sound device, keep all of the state
 // and make no sound.
 //
-// The device opens at the end of the first frame, once it has been shown: the mixer library,
-// the sound server's client and the device cost the first frame time it does not need them
-// for. Sources playing by then start sounding when it opens.
+// The device opens as the second frame begins, once the first has been shown: the mixer
+// library, the sound server's client and the device cost the first frame time it does not
+// need them for. Sources playing by then start sounding when it opens.
 class AudioSystem final : public System {
  public:
   explicit AudioSystem(bool headless, MixerSource mixer = &Mixer);
   ~AudioSystem() override;
 
   static AudioSystem* Current();
-  // Loads the mixer and opens the device, once; the frame loop calls it after the first frame.
+  // Loads the mixer and opens the device, once; the frame loop has it done after the first
+  // frame.
   void OpenDevice();
   bool deviceOpen() const { return open_; }
   // The mixer, once the device is open; else null.
@@ -60,6 +61,7 @@ class AudioSystem final : public System {
   MixerSource source_;
   const MixerApi* mix_ = nullptr;
   bool tried_ = false;
+  bool frameShown_ = false;
   bool open_ = false;
   bool sdlAudio_ = false;
   bool held_ = false;

@@ -134,6 +134,8 @@ TEST(AudioDevice, SoundsStartedBeforeTheDeviceOpensSoundWhenItOpens) {
   EXPECT_EQ(band.sys->mixer(), nullptr) << "nothing of the mixer before the device opens";
 
   band.sys->EndFrame();
+  EXPECT_FALSE(band.sys->deviceOpen()) << "not before the next frame begins";
+  band.sys->BeginFrame();
   if (!band.sys->deviceOpen()) GTEST_SKIP() << "no audio device, not even the dummy one";
   const engine::MixerApi& mix = *band.sys->mixer();
   EXPECT_EQ(mix.PlayingMusic(), 1) << "the streamed clip";
