@@ -8,7 +8,7 @@ namespace engine {
 #define TALLGRASS_MIXER_FUNCTIONS(X)                                                          \
   X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels)                 \
   X(LoadWAV_RW) X(LoadMUS) X(FreeChunk) X(FreeMusic) X(PlayChannelTimed) X(PlayMusic)         \
-  X(HaltChannel) X(HaltMusic) X(Pause) X(Resume) X(Paused) X(PauseMusic) X(ResumeMusic)       \
+  X(HaltChannel) X(HaltMusic) X(Pause) X(Resume) X(Paused) X(PauseMusic) X(ResumeMusic) X(PausedMusic)       \
   X(Playing) X(PlayingMusic) X(SetMusicPosition) X(Volume) X(VolumeMusic) X(SetPanning)
 
 // The mixer as a table of functions. On the desktop the library is opened when the sound

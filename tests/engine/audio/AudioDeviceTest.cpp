@@ -148,6 +148,34 @@ TEST(AudioDevice, SoundsStartedBeforeTheDeviceOpensSoundWhenItOpens) {
   EXPECT_EQ(mix.Paused(-1), 0);
 }
 
+// A movie holds the game from the first frame on: the device opens while everything is held,
+// and what plays sounds once the hold ends.
+TEST(AudioDevice, SoundsStartedUnderAHoldSoundWhenItEnds) {
+  Band band("dummy");
+  engine::AudioSource& music = band.Source("Wind");
+  music.clip = engine::AudioClip::Load("Sound/Wind");
+  music.loop = true;
+  music.Play();
+  engine::AudioSource& loop = band.Source("Band");
+  loop.clip = engine::AudioClip::Load("Sound/Long");
+  loop.loop = true;
+  loop.Play();
+  band.rt.suspended = 1;
+  band.sys->BeginFrame();
+  band.sys->EndFrame();
+  band.sys->BeginFrame();
+  if (!band.sys->deviceOpen()) GTEST_SKIP() << "no audio device, not even the dummy one";
+  const engine::MixerApi& mix = *band.sys->mixer();
+  EXPECT_EQ(mix.Paused(-1), 1) << "held";
+  EXPECT_EQ(mix.PausedMusic(), 1);
+  band.rt.suspended = 0;
+  band.sys->BeginFrame();
+  EXPECT_EQ(mix.Playing(-1), 1);
+  EXPECT_EQ(mix.Paused(-1), 0);
+  EXPECT_EQ(mix.PlayingMusic(), 1);
+  EXPECT_EQ(mix.PausedMusic(), 0);
+}
+
 // Without the mixer library, or with no sound device to open, the game plays on in silence:
 // sources keep their clocks and end their clips as they would sounding.
 TEST(AudioDevice, RunsSilentWithoutTheMixerLibraryOrADevice) {
