@@ -65,6 +65,14 @@ struct Band {
   engine::AudioSource& Source(const char* name) {
     return *engine::SceneManager::activeScene().Find(name)->GetComponent<engine::AudioSource>();
   }
+  // The source `name` playing `clip`.
+  engine::AudioSource& Play(const char* name, const char* clip, bool loop) {
+    engine::AudioSource& s = Source(name);
+    s.clip = engine::AudioClip::Load(clip);
+    s.loop = loop;
+    s.Play();
+    return s;
+  }
 
   const std::vector<std::filesystem::path> roots = engine::Resources::Roots();
   support::TempDir dir;
@@ -118,17 +126,10 @@ TEST(AudioDevice, ChannelsGrowAndComeBack) {
 // music included, and what it paused stays paused.
 TEST(AudioDevice, SoundsStartedBeforeTheDeviceOpensSoundWhenItOpens) {
   Band band("dummy");
-  engine::AudioSource& loop = band.Source("Band");
-  loop.clip = engine::AudioClip::Load("Sound/Long");
-  loop.loop = true;
-  loop.Play();
+  engine::AudioSource& loop = band.Play("Band", "Sound/Long", true);
   loop.PlayOneShot(loop.clip);
-  engine::AudioSource& wind = band.Source("Wind");
-  wind.clip = engine::AudioClip::Load("Sound/Wind");
-  wind.Play();
-  engine::AudioSource& held = band.Source("Gust");
-  held.clip = loop.clip;
-  held.Play();
+  band.Play("Wind", "Sound/Wind", false);
+  engine::AudioSource& held = band.Play("Gust", "Sound/Long", false);
   held.Pause();
   band.sys->Animate(0.5f);
   EXPECT_EQ(band.sys->mixer(), nullptr) << "nothing of the mixer before the device opens";
@@ -152,14 +153,8 @@ TEST(AudioDevice, SoundsStartedBeforeTheDeviceOpensSoundWhenItOpens) {
 // and what plays sounds once the hold ends.
 TEST(AudioDevice, SoundsStartedUnderAHoldSoundWhenItEnds) {
   Band band("dummy");
-  engine::AudioSource& music = band.Source("Wind");
-  music.clip = engine::AudioClip::Load("Sound/Wind");
-  music.loop = true;
-  music.Play();
-  engine::AudioSource& loop = band.Source("Band");
-  loop.clip = engine::AudioClip::Load("Sound/Long");
-  loop.loop = true;
-  loop.Play();
+  band.Play("Wind", "Sound/Wind", true);
+  band.Play("Band", "Sound/Long", true);
   band.rt.suspended = 1;
   band.sys->BeginFrame();
   band.sys->EndFrame();
@@ -193,9 +188,7 @@ TEST(AudioDevice, RunsSilentWithoutTheMixerLibraryOrADevice) {
     band.sys->OpenDevice();
     EXPECT_FALSE(band.sys->deviceOpen());
     EXPECT_EQ(band.sys->mixer(), nullptr);
-    engine::AudioSource& src = band.Source("Band");
-    src.clip = engine::AudioClip::Load("Sound/Long");
-    src.Play();
+    engine::AudioSource& src = band.Play("Band", "Sound/Long", false);
     src.PlayOneShot(src.clip);
     band.sys->Animate(4.9f);
     EXPECT_TRUE(src.isPlaying());
