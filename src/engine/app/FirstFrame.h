@@ -14,21 +14,28 @@
 
 namespace engine {
 
+// The start time in a line of /proc/PID/stat, in the kernel's clock ticks; -1 when the line
+// has none. It is field 22; the command name (field 2) is in parentheses and may itself hold
+// spaces and parentheses, so the count starts after the last closing one, at field 3.
+inline long long StartTicks(const std::string& statLine) {
+  const auto close = statLine.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream in(statLine.substr(close + 1));
+  std::string skip;
+  for (int field = 3; field < 22; ++field)
+    if (!(in >> skip)) return -1;
+  long long ticks = -1;
+  if (!(in >> ticks) || ticks < 0) return -1;
+  return ticks;
+}
+
 // Seconds since this process started by the kernel's record of it (/proc/self/stat, to the
 // kernel's clock tick: 10 ms); negative where there is no such record (the browser).
 inline double SecondsSinceProcessStart() {
   std::ifstream f("/proc/self/stat");
   std::string line;
-  if (!std::getline(f, line)) return -1;
-  // The start time is field 22; the command name (field 2) is in parentheses and may hold
-  // spaces, so the count starts after its closing one, at field 3.
-  const auto close = line.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream in(line.substr(close + 1));
-  std::string skip;
-  for (int field = 3; field < 22; ++field) in >> skip;
-  unsigned long long ticks = 0;
-  if (!(in >> ticks)) return -1;
+  const long long ticks = std::getline(f, line) ? StartTicks(line) : -1;
+  if (ticks < 0) return -1;
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 -
