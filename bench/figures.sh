@@ -25,7 +25,6 @@ measure() {
   /usr/bin/time -f '%e %U %S %M' -o "$data/time" "$@" >"$data/out" 2>&1 || true
   awk '{ printf "%s %.3f %s\n", $1, $2 + $3, $4 }' "$data/time"
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The median of column COL over RUNS runs of a command.
 median_of() {
   local col="$1"; shift

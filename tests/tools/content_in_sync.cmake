@@ -1,9 +1,9 @@
-# Runs the content scripts that write from the table of missions and the weapon table into WORK and fails, naming
-# each file, where a committed file differs from what they write.
+# Runs the content scripts that write from the table of missions, the weapon table and the plant recipes into WORK
+# and fails, naming each file, where a committed file differs from what they write.
 #   cmake -DPYTHON=python3 -DSOURCE=<repository> -DWORK=<scratch folder> -P content_in_sync.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-foreach(script rifles.py missions.py menu_scenes.py)
+foreach(script rifles.py missions.py menu_scenes.py nature_prefabs.py)
   execute_process(COMMAND "${CMAKE_COMMAND}" -E env CONTENT_OUT=${WORK}
                           "${PYTHON}" "${SOURCE}/tools/content/${script}"
                   RESULT_VARIABLE rc OUTPUT_QUIET)

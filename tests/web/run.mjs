@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, serve } from './browser.mjs';
+import { PageOfGame, launch, serve } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const argv = process.argv.slice(2);
@@ -22,78 +22,9 @@ const verbose = argv.includes('--verbose');
 const kStart = 120e3; // page load to a running game
 const kMission = 420e3; // mission 1 played by the automatic player in real time
 
-// ---- one open page of the game ----------------------------------------------------------
-class Game {
-  constructor(page, origin) {
-    this.page = page;
-    this.origin = origin;
-    this.lines = [];
-    this.waiters = [];
-    page.on('console', (m) => this.line(m.text()));
-    page.on('pageerror', (e) => this.line('pageerror: ' + e.message));
-  }
-  line(text) {
-    if (verbose) console.log('    | ' + text);
-    this.lines.push(text);
-    this.waiters = this.waiters.filter((w) => !(w.re.test(text) && (w.resolve(text), true)));
-  }
-  // Loads index.html with the query; the lines of an earlier load are forgotten.
-  async open(query = '') {
-    this.lines = [];
-    await this.page.goto(`${this.origin}/index.html${query}`, { waitUntil: 'load', timeout: kStart });
-    await this.waitLine(/^page: running /, kStart);
-  }
-  async reload() {
-    this.lines = [];
-    await this.page.reload({ waitUntil: 'load', timeout: kStart });
-    await this.waitLine(/^page: running /, kStart);
-  }
-  // The first console line matching `re`, from this load's start on.
-  waitLine(re, timeout) {
-    const seen = this.lines.find((l) => re.test(l));
-    if (seen) return Promise.resolve(seen);
-    return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => {
-        reject(new Error(`no line like ${re} within ${timeout / 1000} s; the last lines:\n` +
-                         this.lines.slice(-15).join('\n')));
-      }, timeout);
-      this.waiters.push({ re, resolve: (t) => { clearTimeout(timer); resolve(t); } });
-    });
-  }
-  // The game's own account of what it shows (src/menus/MenuProbe.h).
-  probe(control = '') {
-    return this.page.evaluate((c) => {
-      try { return JSON.parse(Module.ccall('tallgrass_menu_probe', 'string', ['string'], [c])); }
-      catch (e) { return {}; }
-    }, control);
-  }
-  // Waits until the probe of `control` satisfies `test` (a function of the probe's JSON, given
-  // as source so that it runs in the page).
-  async waitProbe(test, control, timeout, what) {
-    try {
-      await this.page.waitForFunction(
-        (t, c) => {
-          try {
-            const j = JSON.parse(Module.ccall('tallgrass_menu_probe', 'string', ['string'], [c]));
-            return new Function('j', 'return ' + t)(j);
-          } catch (e) { return false; }
-        },
-        { polling: 250, timeout }, test, control);
-    } catch (e) {
-      throw new Error(`${what}: not within ${timeout / 1000} s (probe: ${JSON.stringify(await this.probe(control))})`);
-    }
-    return this.probe(control);
-  }
-  // Game pixels (origin top left) to the page's CSS pixels.
-  async cssPoint(at, screen) {
-    const size = await this.page.evaluate(() => [innerWidth, innerHeight]);
-    return [(at[0] * size[0]) / screen[0], (at[1] * size[1]) / screen[1]];
-  }
-  async tapControl(control, timeout = kStart) {
-    const j = await this.waitProbe('j.shown && !!j.at', control, timeout, `${control} shown`);
-    const [x, y] = await this.cssPoint(j.at, j.screen);
-    await this.page.touchscreen.tap(x, y);
-  }
+// ---- one open page of the game, and what the tests look at ----------------------------
+class Game extends PageOfGame {
+  constructor(page, origin) { super(page, origin, { verbose, timeout: kStart }); }
   // The picture on screen: how many distinct colours, and the share of the commonest one.
   // Also written to build/web-test-<name>.png, for a look.
   async picture(name) {

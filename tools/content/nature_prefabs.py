@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""The plant and farm kinds the mission places need beyond the meadow's oak, pine, rock and grass
-tuft: acacia, termite mound, dry grass, reeds, bush, fir, autumn birch, dead tree, fence section,
-hay bale, log. Each is a small tree of the renderer's built-in shapes, written to
-assets/prefabs/Nature/<Name>.json (committed; the build does not run this script).
+"""The grass tufts and the plant and farm kinds the mission places need beyond the meadow's oak,
+pine and rock: grass tuft, acacia, termite mound, dry grass, reeds, bush, fir, autumn birch, dead
+tree, fence section, hay bale, log, fields. Each is a small tree of the renderer's built-in
+shapes, written to assets/prefabs/Nature/<Name>.json (committed; the build does not run this
+script; the test content_in_sync checks the committed files against it).
 
     python3 tools/content/nature_prefabs.py
 """
 import json
-import pathlib
 
-OUT = pathlib.Path(__file__).resolve().parents[2] / "assets" / "prefabs" / "Nature"
+from out import write
 
 
 def part(name, mesh, color, pos, scale, rot=None, thin=None):
@@ -23,21 +23,31 @@ def part(name, mesh, color, pos, scale, rot=None, thin=None):
 
 
 # Grass is strewn by the hundred: under this many pixels on screen only a share of the tufts is
-# drawn, wider (MeshRenderer's thinBelowPixels). The meadow's GrassTuft.json carries the same.
+# drawn, wider (MeshRenderer's thinBelowPixels).
 GRASS_THIN_PIXELS = 16
+# Each of a tuft's three blades leans its own way.
+BLADE_LEAN = [(0, 0, 8), (10, 0, -14), (-12, 0, 16)]
+
+
+def blade(i, color, pos, scale):
+    return part(f"Blade{i + 1}", "cone", color, pos, scale, BLADE_LEAN[i], thin=GRASS_THIN_PIXELS)
 
 
 def blades(colors, height=0.6, spread=0.15):
     """A tuft of three leaning cones, thinned with distance."""
-    lean = [(0, 0, 8), (10, 0, -14), (-12, 0, 16)]
     offs = [(0, 0), (spread, spread * 0.7), (-spread * 0.8, -spread * 0.55)]
     sizes = [1.0, 0.85, 0.75]
-    return [part(f"Blade{i + 1}", "cone", colors[i], (offs[i][0], height * 0.5 * sizes[i], offs[i][1]),
-                 (0.22 * sizes[i], height * sizes[i], 0.22 * sizes[i]), lean[i],
-                 thin=GRASS_THIN_PIXELS) for i in range(3)]
+    return [blade(i, colors[i], (offs[i][0], height * 0.5 * sizes[i], offs[i][1]),
+                  (0.22 * sizes[i], height * sizes[i], 0.22 * sizes[i])) for i in range(3)]
 
 
 PREFABS = {
+    # The meadow's green grass, strewn in every green place.
+    "GrassTuft": [
+        blade(0, "#6f8f34", (0, 0.3, 0), (0.25, 0.6, 0.25)),
+        blade(1, "#88a040", (0.15, 0.25, 0.1), (0.2, 0.5, 0.2)),
+        blade(2, "#5e7d2c", (-0.12, 0.22, -0.08), (0.2, 0.45, 0.2)),
+    ],
     # Flat-topped savanna tree: a leaning trunk, two limbs and a wide thin crown.
     "Acacia": [
         part("Trunk", "cylinder", "#6b5238", (0, 1.4, 0), (0.26, 1.4, 0.26), (0, 0, 6)),
@@ -132,7 +142,7 @@ def main():
     for name, children in PREFABS.items():
         # A plant stands on the ground wherever a scene puts it.
         doc = {"objects": [{"name": name, "components": [{"type": "SnapToTerrain", "offset": 0}], "children": children}]}
-        (OUT / f"{name}.json").write_text(json.dumps(doc, indent=1) + "\n")
+        write(f"assets/prefabs/Nature/{name}.json", json.dumps(doc, indent=1) + "\n")
     print("wrote", len(PREFABS), "nature prefabs")
 
 

@@ -100,7 +100,13 @@ using physics_internal::Part;
 
 struct PhysicsWorld::Impl : public btOverlapFilterCallback {
   explicit Impl(PhysicsWorld& owner) : self(owner) {
-    config.reset(new btDefaultCollisionConfiguration());
+    // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, written
+    // through when made: 4.4 MiB in every scene, the menus' included. A hunt has a few dozen
+    // bodies; the pools take what it touches at once, and past them Bullet allocates as it goes.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    config.reset(new btDefaultCollisionConfiguration(pools));
     dispatcher.reset(new btCollisionDispatcher(config.get()));
     broadphase.reset(new btDbvtBroadphase());
     solver.reset(new btSequentialImpulseConstraintSolver());

@@ -120,10 +120,13 @@ std::shared_ptr<Texture> Texture::Load(std::string_view path) {
   const auto file = Find(path);
   std::shared_ptr<Texture> t;
   if (file) {
-    int w = 0, h = 0;
-    if (auto px = Decode(*file, w, h)) {
-      t = FromPixels(w, h, std::move(*px), std::string(path));
+    // Only the size is read now; the pixels when first asked for (most often by the upload,
+    // which lets go of them again). A scene's pictures are then never all decoded at once.
+    int w = 0, h = 0, n = 0;
+    if (stbi_info(file->c_str(), &w, &h, &n) && w > 0 && h > 0) {
+      t = FromPixels(w, h, {}, std::string(path));
       t->file_ = file->string();
+      t->released_ = true;
     } else {
       Log::Write("image \"", path, "\": ", file->string(), " cannot be read (",
                  stbi_failure_reason(), "); showing a placeholder");
@@ -159,8 +162,11 @@ void Texture::ReadAgain() const {
     pixels_ = std::move(*px);
     return;
   }
-  // Gone or changed since it was first read: what the GPU was given cannot be had again.
-  Log::Write("image \"", name_, "\": ", file_, " cannot be read again; showing a placeholder");
+  // Damaged past its header, gone or changed since its size was read: what the GPU was given
+  // (or the size the picture was laid out at) cannot be had from it.
+  Log::Write("image \"", name_, "\": ", file_, " cannot be read (",
+             px ? "its size changed" : stbi_failure_reason(), "); showing a placeholder");
+  placeholder_ = true;
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
   for (std::size_t i = 0; i < pixels_.size(); i += 4)
     pixels_[i] = pixels_[i + 2] = pixels_[i + 3] = 255;
@@ -168,6 +174,7 @@ void Texture::ReadAgain() const {
 
 bool Texture::opaque() const {
   if (opaqueRevision_ != revision) {
+    pixels();
     opaqueRevision_ = revision;
     opaque_ = !pixels_.empty() && channels_ == 4;
     for (std::size_t i = 3; i < pixels_.size() && opaque_; i += 4) opaque_ = pixels_[i] == 255;

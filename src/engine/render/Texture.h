@@ -10,11 +10,12 @@
 namespace engine {
 
 // An RGBA image (or a coverage mask, see FromCoverage). Loaded by resource path ("Images/UI/Panel" reads Images/UI/Panel.png from the
-// asset folders); a missing or broken file gives one log line and a magenta placeholder. The
-// pixels stay in memory (headless runs read them); the renderer uploads them to the GPU on
-// first use, and then lets go of the copy of a picture read from a file (ReleasePixels): the
-// file is read again should anything ask for the pixels later. A file is decoded once per
-// process: loading the same path again gives the same texture, unless the file changed on disk
+// asset folders); a missing or broken file gives one log line and a magenta placeholder. Loading
+// reads a file's size only: its pixels are decoded when first asked for, and then stay in memory
+// (headless runs read them); the renderer uploads them to the GPU on first use, and then lets go
+// of the copy of a picture read from a file (ReleasePixels): the file is read again should
+// anything ask for the pixels later. A file is decoded once per process unless its pixels were
+// let go: loading the same path again gives the same texture, unless the file changed on disk
 // since.
 class Texture {
  public:
@@ -71,7 +72,7 @@ class Texture {
   int width_ = 0, height_ = 0;
   int channels_ = 4;
   std::string name_;
-  bool placeholder_ = false;
+  mutable bool placeholder_ = false;
   void ReadAgain() const;
   mutable std::vector<std::uint8_t> pixels_;
   std::string file_;  // the file the pixels were read from; empty: made in memory

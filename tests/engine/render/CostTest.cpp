@@ -32,6 +32,7 @@ class ImageFolder {
     std::filesystem::create_directories(dir_.path() / "Images");
   }
   ~ImageFolder() { engine::Resources::SetRoots(old_); }
+  const std::filesystem::path& path() const { return dir_.path(); }
   // A 2 x 2 image of one colour at Images/<name>.png.
   void Write(const std::string& name, std::uint8_t red) const {
     const std::uint8_t px[16] = {red, 1, 2, 255, red, 1, 2, 255, red, 1, 2, 255, red, 1, 2, 255};
@@ -50,6 +51,9 @@ TEST(TextureCache, AnImageIsDecodedOncePerProcess) {
   folder.Write("CacheOnce", 40);
   const std::uint64_t before = engine::Texture::DecodeCount();
   const engine::Texture* first = engine::Texture::Load("Images/CacheOnce").get();  // dropped
+  EXPECT_EQ(first->width(), 2);
+  EXPECT_EQ(engine::Texture::DecodeCount(), before) << "the size is known; the pixels wait";
+  EXPECT_EQ(first->pixels()[0], 40);
   EXPECT_EQ(engine::Texture::DecodeCount(), before + 1);
   for (int i = 0; i < 50; ++i) {
     // A widget given the same picture again and again, as the crosshair is every frame.
@@ -93,6 +97,20 @@ TEST(TextureCache, PixelsLetGoAfterUploadAreReadAgainWhenAsked) {
   made->ReleasePixels();
   EXPECT_FALSE(made->pixelsReleased());
   EXPECT_EQ(made->pixels()[0], 7);
+}
+
+TEST(TextureCache, AFileDamagedPastItsHeaderShowsAPlaceholderWhenItsPixelsAreAskedFor) {
+  support::Harness h;
+  ImageFolder folder;
+  folder.Write("Truncated", 40);
+  const auto file = folder.path() / "Images" / "Truncated.png";
+  std::filesystem::resize_file(file, 40);  // the size survives, the picture does not
+  auto picture = engine::Texture::Load("Images/Truncated");
+  ASSERT_EQ(picture->width(), 2);
+  ASSERT_EQ(picture->pixels().size(), 16u);
+  const std::vector<std::uint8_t> magenta(picture->pixels().begin(), picture->pixels().begin() + 4);
+  EXPECT_EQ(magenta, (std::vector<std::uint8_t>{255, 0, 255, 255}));
+  EXPECT_TRUE(picture->placeholder());
 }
 
 TEST(SkyDome, BuiltOnceAndAgainOnlyWhenItsLookChanges) {

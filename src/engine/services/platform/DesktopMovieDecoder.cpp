@@ -7,7 +7,6 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <cstring>
 #include <vector>
 
 #include "render/Texture.h"
@@ -36,7 +35,6 @@ class FfmpegDecoder final : public MovieDecoder {
   std::int64_t counted = 0;  // frames decoded, for streams without timestamps
   double frameSeconds = 1.0 / 30.0;
   bool inputDone = false;
-  std::vector<std::uint8_t> rgba;
 
   FfmpegDecoder() {
     // FFmpeg's own messages stay quiet: a broken file is reported in our one line.
@@ -129,16 +127,14 @@ class FfmpegDecoder final : public MovieDecoder {
     scale = sws_getCachedContext(scale, w, h, static_cast<AVPixelFormat>(frame->format), w, h,
                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scale) return Fail("no conversion from its pixel format");
+    // Written straight into the texture, bottom row first (a negative stride): no second
+    // frame-sized buffer beside it.
     const int stride = w * 4;
-    rgba.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h));
-    std::uint8_t* dst[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {stride, 0, 0, 0};
-    sws_scale(scale, frame->data, frame->linesize, 0, h, dst, dstStride);
     std::vector<std::uint8_t>& out = texture.EditPixels();
-    for (int y = 0; y < h; ++y)
-      std::memcpy(out.data() + static_cast<std::size_t>(h - 1 - y) * stride,
-                  rgba.data() + static_cast<std::size_t>(y) * stride,
-                  static_cast<std::size_t>(stride));
+    std::uint8_t* dst[4] = {out.data() + static_cast<std::size_t>(h - 1) * stride, nullptr,
+                            nullptr, nullptr};
+    int dstStride[4] = {-stride, 0, 0, 0};
+    sws_scale(scale, frame->data, frame->linesize, 0, h, dst, dstStride);
     return true;
   }
 };
