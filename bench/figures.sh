@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The window figures of the game beside the bare SDL2 + GL program (bench_bare), in one run,
-# under Xvfb with Mesa's software renderer: start-up to the first shown frame, CPU per second of
+# under Xvfb with Mesa's software renderer: start-up to the first shown frame (from the start of
+# the program to the return of its first buffer swap, and the whole one-frame run with its
+# tear-down beside it), CPU per second of
 # the main menu at rest against the bare program presenting at the same rate (and how many of
 # the menu's frames were drawn at all), and the peak memory of the menus and of a mission.
 # Medians of RUNS runs; the ratios are what to read on a shared machine. The frame costs on one
@@ -35,11 +37,29 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 mkdir -p "$data/save"
 measure "${game[@]}" --frames 1 >/dev/null
 
-start_game=$(median_of 1 "${game[@]}" --frames 1)
-start_bare=$(median_of 1 "$bare")
+# "first-frame whole-run" seconds of one run: the program writes the wall clock at its first
+# shown frame ("first frame shown at S.US"), read against the clock just before it started.
+start_figures() {
+  local t0 shown
+  t0=$EPOCHREALTIME
+  read -r wall _ < <(measure "$@")
+  shown=$(sed -n 's/.*first frame shown at \([0-9.]*\).*/\1/p' "$data/out" | head -1)
+  awk -v a="$t0" -v b="${shown:-0}" -v w="$wall" 'BEGIN { printf "%.4f %s\n", (b > 0 ? b - a : 0), w }'
+}
+# The two programs by turns, so that a change in the machine's load falls on both.
+for _ in $(seq "$runs"); do
+  start_figures "${game[@]}" --frames 1 >>"$data/start_game"
+  start_figures "$bare" >>"$data/start_bare"
+done
+first_game=$(cut -d' ' -f1 "$data/start_game" | median)
+first_bare=$(cut -d' ' -f1 "$data/start_bare" | median)
+whole_game=$(cut -d' ' -f2 "$data/start_game" | median)
+whole_bare=$(cut -d' ' -f2 "$data/start_bare" | median)
 printf '%-44s %10s %10s %8s\n' figure game bare ratio
-printf '%-44s %10s %10s %8s\n' "start-up to the first frame (s)" "$start_game" "$start_bare" \
-  "$(ratio "$start_game" "$start_bare")"
+printf '%-44s %10s %10s %8s\n' "start-up to the first shown frame (s)" "$first_game" "$first_bare" \
+  "$(ratio "$first_game" "$first_bare")"
+printf '%-44s %10s %10s %8s\n' "  the whole one-frame run (s)" "$whole_game" "$whole_bare" \
+  "$(ratio "$whole_game" "$whole_bare")"
 
 # CPU per second of the steady part: a long run less a one-frame run of the same program.
 steady_cpu() {  # steady_cpu SHORT_CMD... -- LONG_CMD...

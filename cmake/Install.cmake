@@ -78,9 +78,11 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)
 # Shared libraries the binary links come from dpkg-shlibdeps; what it opens at run time is
 # named here: the OpenGL and EGL loaders SDL opens, Mesa's drivers (a software renderer where
-# there is no GPU driver) and the font.
+# there is no GPU driver), the mixer the sound device opens after the first frame (without it
+# the game is silent) and the font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libgl1, libegl1, libgl1-mesa-dri, libsdl2-mixer-2.0-0, fonts-dejavu-core")
 # The first-run movie's FFmpeg libraries are opened only when it plays, and the game goes on
 # without them: recommended, named by the major versions the build was made against.
 pkg_check_modules(_PKG_FFMPEG QUIET libavformat libavcodec libswscale libavutil)

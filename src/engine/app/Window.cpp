@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/Application.h"
+#include "app/FirstFrame.h"
 #include "core/Log.h"
 #include "io/Store.h"
 #include "render/GlApi.h"
@@ -200,6 +201,8 @@ void Window::BeginFrame() {
 
 void Window::Swap() {
   SDL_GL_SwapWindow(window_);
+  if (!shown_) Log::Line(FirstFrameLine());
+  shown_ = true;
 }
 
 float Window::FrameSeconds() {

@@ -57,6 +57,7 @@ class Window final : public System {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::uint64_t lastTick_ = 0;
+  bool shown_ = false;  // the first frame has been swapped to the screen
 };
 
 // The platform's say over the drawable's size, before each frame: in the browser the canvas gets

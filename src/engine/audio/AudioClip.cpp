@@ -1,13 +1,12 @@
 #include "audio/AudioClip.h"
 
-#include <SDL2/SDL_mixer.h>
-
 #include <array>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <vector>
 
+#include "audio/Mixer.h"
 #include "core/Log.h"
 #include "io/Resources.h"
 
@@ -148,15 +147,16 @@ AudioClip::~AudioClip() {
 }
 
 void AudioClip::Release() {
-  if (chunk_) Mix_FreeChunk(chunk_);
-  if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+  if (chunk_) decodedBy_->FreeChunk(chunk_);
+  if (music_) decodedBy_->FreeMusic(static_cast<Mix_Music*>(music_));
   chunk_ = nullptr;
   music_ = nullptr;
 }
 
-Mix_Chunk* AudioClip::chunk() {
+Mix_Chunk* AudioClip::chunk(const MixerApi& mixer) {
   if (chunk_ || missing_ || decodeFailed_) return chunk_;
-  chunk_ = Mix_LoadWAV(file_.c_str());
+  decodedBy_ = &mixer;
+  chunk_ = mixer.LoadWAV_RW(SDL_RWFromFile(file_.c_str(), "rb"), 1);
   if (!chunk_) {
     decodeFailed_ = true;
     Log::Write("sound \"", name_, "\": ", file_.string(), " cannot be decoded (", Mix_GetError(),
@@ -165,9 +165,10 @@ Mix_Chunk* AudioClip::chunk() {
   return chunk_;
 }
 
-void* AudioClip::music() {
+void* AudioClip::music(const MixerApi& mixer) {
   if (music_ || missing_ || decodeFailed_) return music_;
-  music_ = Mix_LoadMUS(file_.c_str());
+  decodedBy_ = &mixer;
+  music_ = mixer.LoadMUS(file_.c_str());
   if (!music_) {
     decodeFailed_ = true;
     Log::Write("sound \"", name_, "\": ", file_.string(), " cannot be streamed (", Mix_GetError(),

@@ -9,6 +9,7 @@
 struct Mix_Chunk;
 
 namespace engine {
+struct MixerApi;
 
 // A sound by resource path: "Sound/Gun Loading1" reads Sound/Gun Loading1.wav or .ogg from the
 // asset folders. The length comes from the file's header, so it is known with or without a
@@ -43,10 +44,10 @@ class AudioClip {
   };
   static Info Probe(const std::filesystem::path& file);
 
-  // The audio system's side, with a device open. Decoded on first use; null when the decoder
-  // refuses the file (one log line).
-  Mix_Chunk* chunk();
-  void* music();  // a Mix_Music stream
+  // The audio system's side, with a device open: decoded (converted to the device's format) on
+  // first use; null when the decoder refuses the file (one log line).
+  Mix_Chunk* chunk(const MixerApi& mixer);
+  void* music(const MixerApi& mixer);  // a Mix_Music stream
   // Frees every decoded chunk and stream; called before the device closes.
   static void ReleaseDeviceData();
 
@@ -62,6 +63,7 @@ class AudioClip {
   float length_ = 0;
   int frequency_ = 0, channels_ = 0;
   bool missing_ = true;
+  const MixerApi* decodedBy_ = nullptr;  // the mixer that holds chunk_ and music_
   Mix_Chunk* chunk_ = nullptr;
   void* music_ = nullptr;
   bool decodeFailed_ = false;

@@ -1,7 +1,6 @@
 #include "audio/AudioSystem.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,35 +18,67 @@ int MixVolume(float v) {
 }
 }  // namespace
 
-AudioSystem::AudioSystem(bool headless) {
-  if (headless) return;
+// Headless runs never open a device.
+AudioSystem::AudioSystem(bool headless, MixerSource mixer) : source_(mixer), tried_(headless) {}
+
+void AudioSystem::OpenDevice() {
+  if (tried_) return;
+  tried_ = true;
+  mix_ = source_();
+  if (!mix_) return;  // the loader said why
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Write("audio: no sound device (", SDL_GetError(), "); running silent");
     return;
   }
   sdlAudio_ = true;
-  Mix_Init(MIX_INIT_OGG);
+  mix_->Init(MIX_INIT_OGG);
   // The device runs at the generated sounds' rate, so nothing is resampled (SDL_mixer 2.6 also
   // drops the last few milliseconds of an Ogg file it resamples into a chunk).
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Log::Write("audio: the sound device cannot be opened (", Mix_GetError(), "); running silent");
     return;
   }
   open_ = true;
-  channelTaken_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+  channelTaken_.assign(static_cast<std::size_t>(mix_->AllocateChannels(kFirstChannels)), 0);
+  SoundWhatPlays();
+}
+
+// What started before the device opened (the first frame's sounds) starts sounding now: the
+// clips are decoded for the device as they start.
+void AudioSystem::SoundWhatPlays() {
+  const std::vector<Ref<AudioSource>> sources = sources_;
+  for (const Ref<AudioSource>& r : sources) {
+    AudioSource* s = r.get();
+    if (!s || !s->isActiveAndEnabled()) continue;
+    AudioSource::Playback& st = s->state_;
+    if (st.playing) {
+      Start(*s, st.main, s->loop);
+      Seek(st.main);
+    }
+    for (AudioSource::Voice& v : st.oneShots) Start(*s, v, false);
+    if (st.paused) {
+      SetPaused(st.main, true);
+      for (AudioSource::Voice& v : st.oneShots) SetPaused(v, true);
+    }
+  }
+}
+
+// A frame has been shown by the next one's start: a run of one frame never needs the device.
+void AudioSystem::EndFrame() {
+  frameShown_ = true;
 }
 
 AudioSystem::~AudioSystem() {
   for (const Ref<AudioSource>& r : sources_)
     if (AudioSource* s = r.get()) s->Stop();
   if (open_) {
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix_->HaltChannel(-1);
+    mix_->HaltMusic();
     AudioClip::ReleaseDeviceData();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
   }
   if (sdlAudio_) {
-    Mix_Quit();
+    mix_->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
@@ -76,7 +107,7 @@ const Transform* AudioSystem::Listener() const {
 
 int AudioSystem::TakeChannel() {
   for (std::size_t c = 0; c < channelTaken_.size(); ++c) {
-    if (!channelTaken_[c] && !Mix_Playing(static_cast<int>(c))) {
+    if (!channelTaken_[c] && !mix_->Playing(static_cast<int>(c))) {
       channelTaken_[c] = 1;
       return static_cast<int>(c);
     }
@@ -89,7 +120,7 @@ int AudioSystem::TakeChannel() {
     }
     return -1;
   }
-  const int now = Mix_AllocateChannels(std::min(kMaxChannels, std::max(have * 2, kFirstChannels)));
+  const int now = mix_->AllocateChannels(std::min(kMaxChannels, std::max(have * 2, kFirstChannels)));
   channelTaken_.resize(static_cast<std::size_t>(now), 0);
   if (now <= have) return -1;
   channelTaken_[static_cast<std::size_t>(have)] = 1;
@@ -101,38 +132,38 @@ void AudioSystem::Start(AudioSource& source, AudioSource::Voice& voice, bool loo
   AudioClip& clip = *voice.clip;
   const bool musicFree = !musicOwner_ || !musicOwner_->state_.main.music;
   if (clip.streamed() && musicFree && &voice == &source.state_.main) {
-    if (auto* music = static_cast<Mix_Music*>(clip.music())) {
-      if (Mix_PlayMusic(music, loop ? -1 : 0) == 0) {
+    if (auto* music = static_cast<Mix_Music*>(clip.music(*mix_))) {
+      if (mix_->PlayMusic(music, loop ? -1 : 0) == 0) {
         voice.music = true;
         musicOwner_ = &source;
         Apply(source, voice);
-        if (held_) Mix_PauseMusic();
+        if (held_) mix_->PauseMusic();
         return;
       }
     }
   }
-  Mix_Chunk* chunk = clip.chunk();
+  Mix_Chunk* chunk = clip.chunk(*mix_);
   if (!chunk) return;
   const int c = TakeChannel();
   if (c < 0) return;
-  if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) < 0) {
+  if (mix_->PlayChannelTimed(c, chunk, loop ? -1 : 0, -1) < 0) {
     channelTaken_[static_cast<std::size_t>(c)] = 0;
     return;
   }
   voice.channel = c;
   Apply(source, voice);
-  if (held_) Mix_Pause(c);
+  if (held_) mix_->Pause(c);
 }
 
 void AudioSystem::Halt(AudioSource::Voice& voice) {
   if (!open_) return;
   if (voice.channel >= 0) {
-    Mix_HaltChannel(voice.channel);
+    mix_->HaltChannel(voice.channel);
     channelTaken_[static_cast<std::size_t>(voice.channel)] = 0;
     voice.channel = -1;
   }
   if (voice.music) {
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     musicOwner_.reset();
     voice.music = false;
   }
@@ -143,30 +174,30 @@ void AudioSystem::SetPaused(AudioSource::Voice& voice, bool paused) {
   // While everything is held a resume waits for the hold to end (Hold resumes it then).
   if (voice.channel >= 0) {
     if (paused)
-      Mix_Pause(voice.channel);
+      mix_->Pause(voice.channel);
     else if (!held_)
-      Mix_Resume(voice.channel);
+      mix_->Resume(voice.channel);
   }
   if (voice.music) {
     if (paused)
-      Mix_PauseMusic();
+      mix_->PauseMusic();
     else if (!held_)
-      Mix_ResumeMusic();
+      mix_->ResumeMusic();
   }
 }
 
 void AudioSystem::Seek(AudioSource::Voice& voice) {
-  if (open_ && voice.music) Mix_SetMusicPosition(voice.time);
+  if (open_ && voice.music) mix_->SetMusicPosition(voice.time);
 }
 
 void AudioSystem::Apply(const AudioSource& source, AudioSource::Voice& voice) {
   const float v = source.EffectiveVolume(voice.volumeScale);
   if (voice.music) {
-    Mix_VolumeMusic(MixVolume(v));
+    mix_->VolumeMusic(MixVolume(v));
     return;
   }
   if (voice.channel < 0) return;
-  Mix_Volume(voice.channel, MixVolume(v));
+  mix_->Volume(voice.channel, MixVolume(v));
   float pan = 0;  // -1 left .. 1 right
   const Transform* listener = source.spatialBlend > 0 ? Listener() : nullptr;
   if (listener) {
@@ -177,15 +208,15 @@ void AudioSystem::Apply(const AudioSource& source, AudioSource::Voice& voice) {
   }
   const auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 - pan)));
   const auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1 + pan)));
-  Mix_SetPanning(voice.channel, left, right);
+  mix_->SetPanning(voice.channel, left, right);
 }
 
 void AudioSystem::Hold(bool hold) {
   held_ = hold;
   if (!open_) return;
   if (hold) {
-    Mix_Pause(-1);
-    Mix_PauseMusic();
+    mix_->Pause(-1);
+    mix_->PauseMusic();
     return;
   }
   // Resume only what the game has not paused itself.
@@ -198,6 +229,7 @@ void AudioSystem::Hold(bool hold) {
 }
 
 void AudioSystem::BeginFrame() {
+  if (frameShown_) OpenDevice();
   const Runtime& rt = Runtime::Current();
   const bool hold = !rt.focused || rt.suspended > 0;
   if (hold != held_) Hold(hold);
@@ -208,11 +240,11 @@ void AudioSystem::Advance(AudioSource& s, float dt) {
   // The device may finish a channel early (scaled time running slower than real time): the
   // channel goes back to the pool and the state plays on until its clock runs out.
   auto reclaim = [&](AudioSource::Voice& v) {
-    if (open_ && v.channel >= 0 && !Mix_Playing(v.channel)) {
+    if (open_ && v.channel >= 0 && !mix_->Playing(v.channel)) {
       channelTaken_[static_cast<std::size_t>(v.channel)] = 0;
       v.channel = -1;
     }
-    if (open_ && v.music && !Mix_PlayingMusic()) {
+    if (open_ && v.music && !mix_->PlayingMusic()) {
       v.music = false;
       musicOwner_.reset();
     }
