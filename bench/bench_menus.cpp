@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "BareWindow.h"
+#include "BareFrame.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -115,15 +115,6 @@ void BM_TapToMainMenu(benchmark::State& state) {
   state.counters["work_ms"] = work * 1000 / static_cast<double>(state.iterations());
 }
 
-void BM_BareFrame(benchmark::State& state) {
-  BareWindow w;
-  if (!w.Open()) {
-    state.SkipWithError("no bare window");
-    return;
-  }
-  for (int i = 0; i < 10; ++i) w.Frame();
-  for (auto _ : state) w.Frame();
-}
 
 enum class Panel { Main, LevelSelection, Store };
 enum class Frames {

@@ -35,7 +35,7 @@
 #include "state/LevelSelectionTable.h"
 #include "support/Xvfb.h"
 
-#include "BareWindow.h"
+#include "BareFrame.h"
 
 namespace {
 
@@ -141,17 +141,7 @@ BENCHMARK(BM_Autoplay)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 
-// The window's bare frame: an empty scene whose one camera clears the screen, then the present.
 // The floor the goals are written against: the bare program's frame in the same window size.
-void BM_BareFrame(benchmark::State& state) {
-  BareWindow w;
-  if (!w.Open()) {
-    state.SkipWithError("no bare window");
-    return;
-  }
-  for (int i = 0; i < 10; ++i) w.Frame();
-  for (auto _ : state) w.Frame();
-}
 BENCHMARK(BM_BareFrame)->UseRealTime()->Iterations(150)->Unit(benchmark::kMillisecond);
 
 // The engine's frame of a scene with only a camera, which clears to the sky: what every scene

@@ -23,9 +23,7 @@ class WindowSettings : public support::XvfbSuite<WindowSettings> {
   void SetUp() override {
     XvfbSuite::SetUp();
     if (!Ready()) return;
-    ::setenv("DISPLAY", server_->display().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    support::UseServer(*server_);
     engine::Log::SetQuiet(true);
   }
   static std::unique_ptr<engine::Application> Open(engine::AppOptions o) {

@@ -83,16 +83,9 @@ TEST_F(WindowSmokeTest, ShowcaseScreenshotShowsTheScene) {
 
 TEST_F(WindowSmokeTest, WindowEventsReachTheRuntimeAndListeners) {
   support::TempDir dir;
-  ::setenv("DISPLAY", server_->display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  engine::Log::SetQuiet(true);
-  engine::AppOptions o;
-  o.width = 800;
-  o.height = 450;
-  o.dataDir = dir.path();
-  engine::Application app(o);
-  ASSERT_TRUE(app.SetUpPlatform());
+  const auto window = OpenWindow(800, 450, dir.path());
+  ASSERT_NE(window, nullptr);
+  engine::Application& app = *window;
   engine::Runtime& rt = app.runtime();
   ASSERT_NE(rt.Get<engine::Window>(), nullptr);
   ASSERT_NE(rt.Get<engine::Renderer>(), nullptr);

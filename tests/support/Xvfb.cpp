@@ -63,6 +63,12 @@ bool WaitFor(pid_t pid, double seconds, int& status) {
 
 }  // namespace
 
+void UseServer(const Xvfb& server) {
+  ::setenv("DISPLAY", server.display().c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+}
+
 std::filesystem::path FindOnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   if (!path) return {};

@@ -30,6 +30,10 @@ class Xvfb {
   std::string error_;
 };
 
+// Points this process's SDL at `server` (X11) with Mesa's software renderer: the windowed
+// tests' set-up.
+void UseServer(const Xvfb& server);
+
 struct ProcessResult {
   int exitCode = -1;  // -1: killed or did not start
   bool timedOut = false;

@@ -3,6 +3,12 @@
 // stopped after its last. Without Xvfb on PATH the suite's tests are skipped with a message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+
 #include "support/Xvfb.h"
 
 namespace support {
@@ -23,6 +29,23 @@ class XvfbSuite : public ::testing::Test {
   }
   // True when the test may go on: a server is up.
   bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+  // The game's application in a `width` x `height` window on the suite's server, saving to
+  // `dataDir`, its platform set up (null, with a failure, where that fails).
+  static std::unique_ptr<engine::Application> OpenWindow(int width, int height,
+                                                         const std::filesystem::path& dataDir) {
+    UseServer(*server_);
+    engine::Log::SetQuiet(true);
+    engine::AppOptions o;
+    o.width = width;
+    o.height = height;
+    o.dataDir = dataDir;
+    auto app = std::make_unique<engine::Application>(o);
+    if (!app->SetUpPlatform()) {
+      ADD_FAILURE() << "the window's platform did not come up";
+      return nullptr;
+    }
+    return app;
+  }
 
   static inline Xvfb* server_ = nullptr;
 };

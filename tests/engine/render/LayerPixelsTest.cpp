@@ -70,16 +70,9 @@ Picture Load(const std::filesystem::path& file) {
 TEST_F(LayerPixelsTest, CamerasFromTheirLayersLookAsIfDrawnDirectly) {
   if (!Ready()) return;
   support::TempDir dir;
-  ::setenv("DISPLAY", server_->display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  engine::Log::SetQuiet(true);
-  engine::AppOptions o;
-  o.width = 320;
-  o.height = 180;
-  o.dataDir = dir.path();
-  engine::Application app(o);
-  ASSERT_TRUE(app.SetUpPlatform());
+  const auto window = OpenWindow(320, 180, dir.path());
+  ASSERT_NE(window, nullptr);
+  engine::Application& app = *window;
   auto* renderer = app.runtime().Get<engine::Renderer>();
   ASSERT_NE(renderer, nullptr);
   ASSERT_FALSE(renderer->headless());

@@ -33,9 +33,7 @@ class PipelineTest : public support::XvfbSuite<PipelineTest> {
   void SetUp() override {
     XvfbSuite::SetUp();
     if (!Ready()) return;
-    ::setenv("DISPLAY", server_->display().c_str(), 1);
-    ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    support::UseServer(*server_);
     engine::Log::SetQuiet(true);
   }
 };

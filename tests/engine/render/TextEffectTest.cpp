@@ -83,16 +83,9 @@ class TextEffectTest : public support::XvfbSuite<TextEffectTest> {};
 
 TEST_F(TextEffectTest, OneQuadAGlyphDrawsWhatOffsetCopiesDrew) {
   support::TempDir dir;
-  ::setenv("DISPLAY", server_->display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  engine::Log::SetQuiet(true);
-  engine::AppOptions o;
-  o.width = 800;
-  o.height = 420;
-  o.dataDir = dir.path();
-  engine::Application app(o);
-  ASSERT_TRUE(app.SetUpPlatform());
+  const auto window = OpenWindow(800, 420, dir.path());
+  ASSERT_NE(window, nullptr);
+  engine::Application& app = *window;
   auto* renderer = app.runtime().Get<engine::Renderer>();
   ASSERT_NE(renderer, nullptr);
   ASSERT_FALSE(renderer->headless());

@@ -179,9 +179,7 @@ TEST(MoviePlayer, WindowedFramesFollowTheClockAndShowTheTitleOverTheSunrise) {
   if (support::FindOnPath("Xvfb").empty()) GTEST_SKIP() << "Xvfb is not on PATH";
   support::Xvfb server(1280, 720);
   ASSERT_TRUE(server.ok()) << server.error();
-  ::setenv("DISPLAY", server.display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  support::UseServer(server);
   support::TempDir dir;
   engine::Log::SetQuiet(true);
   engine::AppOptions o;
