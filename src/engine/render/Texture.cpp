@@ -113,6 +113,10 @@ struct PrefetchWorker {
 }  // namespace
 
 void Texture::Prefetch(const std::vector<std::string>& resourcePaths) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)resourcePaths;  // the page runs without threads: its pictures decode at first use
+  return;
+#else
   static PrefetchWorker worker;
   if (worker.thread.joinable()) worker.thread.join();  // a second call waits for the first
   std::vector<std::shared_ptr<Pending>> work;
@@ -128,6 +132,7 @@ void Texture::Prefetch(const std::vector<std::string>& resourcePaths) {
     for (const auto& p : work)
       if (!p->claimed.exchange(true)) p->promise.set_value(Decode(p->file));
   });
+#endif
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
