@@ -21,6 +21,7 @@
 #include "io/SceneLoader.h"
 #include "io/Store.h"
 #include "render/Renderer.h"
+#include "render/Texture.h"
 #include "services/AdService.h"
 #include "services/AppInfo.h"
 #include "services/PlatformHelper.h"
@@ -96,7 +97,14 @@ Application::~Application() {
 
 bool Application::SetUpPlatform() { return Setup() ? Setup()(*this) : InstallPlatform(*this); }
 
-bool Application::Start() { return SetUpPlatform() && LoadFirstScene(); }
+void Application::PrefetchFirstScene() {
+  if (!options_.headless) Texture::Prefetch(SceneLoader::Pictures(options_.scene));
+}
+
+bool Application::Start() {
+  PrefetchFirstScene();
+  return SetUpPlatform() && LoadFirstScene();
+}
 
 bool Application::LoadFirstScene() {
   try {
@@ -277,6 +285,7 @@ int RunMain(int argc, char** argv, const CommandLineExtension& extension) {
   if (extension.apply && !extension.apply(o)) return 2;
 
   auto app = std::make_unique<Application>(std::move(o));
+  app->PrefetchFirstScene();
   if (!app->SetUpPlatform()) return 1;
   if (extension.started) extension.started(*app);
   if (!app->LoadFirstScene()) return 1;

@@ -65,6 +65,9 @@ class Application {
 
   // Sets up the platform and loads the first scene; false (with one log line) on failure.
   bool Start();
+  // Starts decoding the first scene's pictures on a worker thread, so that they decode while
+  // SetUpPlatform opens the window (windowed runs only).
+  void PrefetchFirstScene();
   // The first half of Start: the platform's systems only (tests load their own scenes).
   bool SetUpPlatform();
   // The second half: the first scene of the options.

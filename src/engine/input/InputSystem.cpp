@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/Log.h"
 #include "core/Time.h"
@@ -72,12 +73,20 @@ InputSystem::InputSystem(bool headless, const std::filesystem::path& config)
     namedIndex_.emplace(config_.bindings()[i].name, i);
   named_.resize(config_.bindings().size());
   if (headless_) return;
+  SdlEvents::Add(this, [this](const SDL_Event& e) { OnSdlEvent(e); });
+}
+
+// Gamepads wait until the first frame has been shown (the subsystem costs start-up time, and a
+// run of one frame never reads a pad): they start with the second frame, whether or not the
+// first ran the game (the movie or an ad may hold it). Pads already plugged in are not missed:
+// SDL announces each as added when the subsystem starts, and the next events open them.
+void InputSystem::StartPads() {
+  padsTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     controllersInitialised_ = true;
   } else {
     Log::Write("input: gamepads are not available (", SDL_GetError(), ")");
   }
-  SdlEvents::Add(this, [this](const SDL_Event& e) { OnSdlEvent(e); });
 }
 
 InputSystem::~InputSystem() {
@@ -176,6 +185,7 @@ void InputSystem::OnSdlEvent(const SDL_Event& e) {
 }
 
 void InputSystem::BeginFrame() {
+  if (!headless_ && !padsTried_ && std::exchange(frameBegun_, true)) StartPads();
   const double now = Time::unscaledTime();
   // Last frame's ended touches go; releases that came with the press are due now.
   std::erase_if(fingers_, [](const Finger& f) { return f.ended; });

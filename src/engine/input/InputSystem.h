@@ -106,6 +106,7 @@ class InputSystem final : public System {
   void FingerEnd(std::int64_t key, Vec2 p, bool cancel);
   Finger* FindFinger(std::int64_t key);
   Pad* FindPad(std::int64_t id);
+  void StartPads();
   void ReleaseAll();
   void FinishTouches(double now);
   void UpdatePointer();
@@ -135,6 +136,8 @@ class InputSystem final : public System {
   std::vector<Pad> pads_;
   std::unordered_map<std::int64_t, SDL_GameController*> openedPads_;
   bool controllersInitialised_ = false;
+  bool frameBegun_ = false;
+  bool padsTried_ = false;  // the gamepad subsystem was started (or failed to)
   bool mouseSeen_ = false;
 
   std::int64_t primaryKey_ = 0;

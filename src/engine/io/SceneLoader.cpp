@@ -1,5 +1,6 @@
 #include "io/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -321,6 +322,36 @@ std::unique_ptr<Scene> SceneLoader::LoadScene(const std::string& name) {
   auto scene = std::make_unique<Scene>(name);
   LoadFile(file, *scene);
   return scene;
+}
+
+namespace {
+void CollectPictures(const json& v, std::vector<std::string>& out) {
+  if (v.is_array()) {
+    for (const json& e : v) CollectPictures(e, out);
+  } else if (v.is_object()) {
+    for (const auto& [key, e] : v.items()) {
+      if (e.is_string() && (key == "sprite" || key.starts_with("texture")))
+        out.push_back(e.get<std::string>());
+      else
+        CollectPictures(e, out);
+    }
+  }
+}
+}  // namespace
+
+std::vector<std::string> SceneLoader::Pictures(const std::string& name) {
+  std::vector<std::string> out;
+  if (!Resources::IsSafePath(name)) return out;
+  json doc;
+  try {
+    doc = ReadJson(Resources::AssetsDir() / "scenes" / (name + ".json"));
+  } catch (const std::exception&) {
+    return out;
+  }
+  CollectPictures(doc, out);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 void SceneLoader::LoadFile(const std::filesystem::path& file, Scene& scene) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,9 @@ class SceneLoader {
  public:
   // assets/scenes/<name>.json into a new scene, built but not yet brought to life.
   static std::unique_ptr<Scene> LoadScene(const std::string& name);
+  // The pictures named in that file (its "sprite" and "texture..." fields), without building it;
+  // none when it cannot be read (the load reports that).
+  static std::vector<std::string> Pictures(const std::string& name);
   static void LoadFile(const std::filesystem::path& file, Scene& scene);
   static void LoadJson(const nlohmann::json& doc, const std::string& label, Scene& scene);
   // A prefab file's single root object, built into `templates` (an inert scene).

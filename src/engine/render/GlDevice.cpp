@@ -1,6 +1,5 @@
 #include "render/GlDevice.h"
 
-
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
@@ -252,7 +251,9 @@ int UploadMips(const Texture& t) {
   const std::uint8_t* from = t.pixels().data();
   while ((w > 1 || h > 1) && level < t.mipLevels) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
-    dst.assign(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * static_cast<std::size_t>(n), 0);
+    dst.assign(
+        static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * static_cast<std::size_t>(n),
+        0);
     for (int y = 0; y < nh; ++y)
       for (int x = 0; x < nw; ++x) {
         const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
@@ -318,8 +319,14 @@ struct GlDevice::State {
           lightColor, ambient, fogColor, fogMode, fogParams, textured, coverage;
     } u{};
     bool textured = false, coverage = false;
+    bool built = false;      // compiled (or tried and failed: id stays 0)
+    std::uint64_t view = 0;  // the view uniforms it holds, by `viewSerial`
   };
   Program programs[3];
+  // The camera's uniforms as last set; programs take them when next used, so that one built
+  // late, or idle while the view changed, draws with the current view.
+  ViewUniforms view;
+  std::uint64_t viewSerial = 1;
   int active = kMain;
   Program& program() { return programs[active]; }
   GLuint instanceBuffer = 0, identityInstance = 0, dynamicVao = 0, dynamicVbo = 0, dynamicIbo = 0,
@@ -358,6 +365,58 @@ std::unique_ptr<GlDevice> GlDevice::Create() {
   return d;
 }
 
+bool GlDevice::Build(int program) {
+  State::Program& prog = s_->programs[program];
+  if (prog.built) return prog.id != 0;
+  prog.built = true;
+  const char* const kSources[3][2] = {{"", kMainFragment},
+                                      {"#define SOLID\n", kSolidFragment},
+                                      {"#define GLYPHS\n", kGlyphFragment}};
+  static constexpr const char* kNames[3] = {"main", "solid", "glyph"};
+  std::string error;
+  prog.id = Link(kMainVertex, kSources[program][0], kSources[program][1], error);
+  if (!prog.id) {
+    Log::Write("renderer: the ", kNames[program], " shader does not build: ", error);
+    return false;
+  }
+  const GLuint p = prog.id;
+  prog.u = {glGetUniformLocation(p, "uViewProjection"),
+            glGetUniformLocation(p, "uTexture"),
+            glGetUniformLocation(p, "uLit"),
+            glGetUniformLocation(p, "uFog"),
+            glGetUniformLocation(p, "uAlphaClip"),
+            glGetUniformLocation(p, "uCameraPosition"),
+            glGetUniformLocation(p, "uLightDirection"),
+            glGetUniformLocation(p, "uLightColor"),
+            glGetUniformLocation(p, "uAmbient"),
+            glGetUniformLocation(p, "uFogColor"),
+            glGetUniformLocation(p, "uFogMode"),
+            glGetUniformLocation(p, "uFogParams"),
+            glGetUniformLocation(p, "uTextured"),
+            glGetUniformLocation(p, "uCoverage")};
+  glUseProgram(p);
+  glUniform1i(prog.u.texture, 0);
+  glUniform1i(prog.u.textured, 0);
+  glUniform1i(prog.u.coverage, 0);
+  glUseProgram(s_->program().id);  // the active program stays bound
+  return true;
+}
+
+void GlDevice::SyncView() {
+  State::Program& p = s_->program();
+  if (p.view == s_->viewSerial || !p.id) return;
+  p.view = s_->viewSerial;
+  const ViewUniforms& v = s_->view;
+  glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
+  glUniform3fv(p.u.cameraPosition, 1, &v.cameraPosition[0]);
+  glUniform3fv(p.u.lightDirection, 1, &v.lightDirection[0]);
+  glUniform3fv(p.u.lightColor, 1, &v.lightColor[0]);
+  glUniform3fv(p.u.ambient, 1, &v.ambient[0]);
+  glUniform3fv(p.u.fogColor, 1, &v.fogColor[0]);
+  glUniform1i(p.u.fogMode, v.fogMode);
+  glUniform3f(p.u.fogParams, v.fogStart, v.fogEnd, v.fogDensity);
+}
+
 bool GlDevice::Init() {
   s_ = std::make_unique<State>();
   static std::uint32_t contexts = 0;
@@ -367,37 +426,9 @@ bool GlDevice::Init() {
                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return false;
   }
-  const char* sources[3][2] = {{"", kMainFragment},
-                               {"#define SOLID\n", kSolidFragment},
-                               {"#define GLYPHS\n", kGlyphFragment}};
-  for (int i = 0; i < 3; ++i) {
-    std::string error;
-    State::Program& prog = s_->programs[i];
-    prog.id = Link(kMainVertex, sources[i][0], sources[i][1], error);
-    if (!prog.id) {
-      Log::Write("renderer: the main shader does not build: ", error);
-      return false;
-    }
-    const GLuint p = prog.id;
-    prog.u = {glGetUniformLocation(p, "uViewProjection"),
-              glGetUniformLocation(p, "uTexture"),
-              glGetUniformLocation(p, "uLit"),
-              glGetUniformLocation(p, "uFog"),
-              glGetUniformLocation(p, "uAlphaClip"),
-              glGetUniformLocation(p, "uCameraPosition"),
-              glGetUniformLocation(p, "uLightDirection"),
-              glGetUniformLocation(p, "uLightColor"),
-              glGetUniformLocation(p, "uAmbient"),
-              glGetUniformLocation(p, "uFogColor"),
-              glGetUniformLocation(p, "uFogMode"),
-              glGetUniformLocation(p, "uFogParams"),
-              glGetUniformLocation(p, "uTextured"),
-              glGetUniformLocation(p, "uCoverage")};
-    glUseProgram(p);
-    glUniform1i(prog.u.texture, 0);
-    glUniform1i(prog.u.textured, 0);
-    glUniform1i(prog.u.coverage, 0);
-  }
+  // Only the main program is built here, so that a context that cannot build it is refused
+  // at once; the others are built by their first draw (each costs start-up time).
+  if (!Build(State::kMain)) return false;
   glGenBuffers(1, &s_->instanceBuffer);
   glGenBuffers(1, &s_->identityInstance);
   glGenVertexArrays(1, &s_->dynamicVao);
@@ -446,7 +477,8 @@ bool GlDevice::Init() {
 
 GlDevice::~GlDevice() {
   if (!s_) return;
-  for (const State::Program& p : s_->programs) glDeleteProgram(p.id);
+  for (const State::Program& p : s_->programs)
+    if (p.id) glDeleteProgram(p.id);
   glDeleteBuffers(1, &s_->instanceBuffer);
   glDeleteBuffers(1, &s_->dynamicVbo);
   glDeleteBuffers(1, &s_->dynamicIbo);
@@ -515,25 +547,20 @@ void GlDevice::Clear(bool color, const Color& c, bool depth) {
 }
 
 void GlDevice::SetView(const ViewUniforms& v) {
-  for (const State::Program& p : s_->programs) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.u.viewProjection, 1, GL_FALSE, &v.viewProjection[0][0]);
-    glUniform3fv(p.u.cameraPosition, 1, &v.cameraPosition[0]);
-    glUniform3fv(p.u.lightDirection, 1, &v.lightDirection[0]);
-    glUniform3fv(p.u.lightColor, 1, &v.lightColor[0]);
-    glUniform3fv(p.u.ambient, 1, &v.ambient[0]);
-    glUniform3fv(p.u.fogColor, 1, &v.fogColor[0]);
-    glUniform1i(p.u.fogMode, v.fogMode);
-    glUniform3f(p.u.fogParams, v.fogStart, v.fogEnd, v.fogDensity);
-  }
-  glUseProgram(s_->program().id);
+  s_->view = v;
+  ++s_->viewSerial;
+  SyncView();
 }
 
-void GlDevice::Use(int program) {
-  if (program == s_->active) return;
-  s_->active = program;
-  glUseProgram(s_->program().id);
-  s_->haveState = false;  // the draw state's uniforms are the program's own
+bool GlDevice::Use(int program) {
+  if (!Build(program)) return false;
+  if (program != s_->active) {
+    s_->active = program;
+    glUseProgram(s_->program().id);
+    s_->haveState = false;  // the draw state's uniforms are the program's own
+  }
+  SyncView();
+  return true;
 }
 
 void GlDevice::Apply(const DrawState& st) {
@@ -603,8 +630,8 @@ void GlDevice::Bind(Texture* texture, bool repeat, bool mips) {
     const GLint internal = t->channels() == 1 ? GL_R8 : GL_RGBA8;
     static const std::uint8_t white[4] = {255, 255, 255, 255};
     if (whole && fresh)
-      glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width(), t->height(), 0, format,
-                   GL_UNSIGNED_BYTE, t->pixels().data());
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, t->width(), t->height(), 0, format, GL_UNSIGNED_BYTE,
+                   t->pixels().data());
     else if (whole)
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), format, GL_UNSIGNED_BYTE,
                       t->pixels().data());
@@ -691,22 +718,24 @@ void GlDevice::UploadInstances(std::span<const InstanceData> instances) {
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void GlDevice::Prepare(Mesh& mesh, Texture* texture, const DrawState& state,
+bool GlDevice::Prepare(Mesh& mesh, Texture* texture, const DrawState& state,
                        std::size_t firstInstance) {
   Upload(mesh);
-  Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
-                                                                               : State::kMain);
+  if (!Use(state.blend == BlendMode::Opaque && !Textured(texture) && mesh.gpu.solid ? State::kSolid
+                                                                                    : State::kMain))
+    return false;
   Apply(state);
   Bind(texture, state.repeat, state.mips);
   glBindVertexArray(mesh.gpu.vao);
   glBindBuffer(GL_ARRAY_BUFFER, s_->instanceBuffer);
   InstanceAttributes(firstInstance);
+  return true;
 }
 
 void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t first,
                         std::size_t count, std::size_t firstIndex, std::size_t indexCount) {
   if (count == 0 || indexCount == 0 || mesh.indices.empty()) return;
-  Prepare(mesh, texture, state, first);
+  if (!Prepare(mesh, texture, state, first)) return;
   glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                           reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)),
                           static_cast<GLsizei>(count));
@@ -715,7 +744,7 @@ void GlDevice::DrawMesh(Mesh& mesh, Texture* texture, const DrawState& state, st
 void GlDevice::DrawMeshRanges(Mesh& mesh, Texture* texture, const DrawState& state,
                               std::size_t instance, const IndexRange* ranges, std::size_t count) {
   if (count == 0 || mesh.indices.empty()) return;
-  Prepare(mesh, texture, state, instance);
+  if (!Prepare(mesh, texture, state, instance)) return;
   // Not instanced: the per-instance attributes read their first element, the one set above.
   std::vector<GLsizei> counts(count);
   std::vector<const void*> offsets(count);
@@ -747,9 +776,10 @@ void GlDevice::DrawDynamic(Texture* texture, const DrawState& state, std::size_t
                            std::size_t count) {
   if (count == 0) return;
   // Loose quads are built opaque or blended as a whole (plain fills of the 2D layer are opaque).
-  Use(state.glyphEffects ? State::kGlyphs
-      : state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid
-                                                                : State::kMain);
+  if (!Use(state.glyphEffects                                       ? State::kGlyphs
+           : state.blend == BlendMode::Opaque && !Textured(texture) ? State::kSolid
+                                                                    : State::kMain))
+    return;
   Apply(state);
   Bind(texture, state.repeat, state.mips);
   glBindVertexArray(state.glyphEffects ? s_->glyphVao : s_->dynamicVao);

@@ -11,7 +11,8 @@ namespace engine {
 // uniforms). Needs a current context when made and for its whole life.
 class GlDevice final : public GpuDevice {
  public:
-  // Compiles the shaders; nullptr (with a log line saying why) when the context cannot.
+  // Builds the main shader (the others are built by their first draw); nullptr (with a log line
+  // saying why) when the context cannot.
   static std::unique_ptr<GlDevice> Create();
   ~GlDevice() override;
 
@@ -42,10 +43,14 @@ class GlDevice final : public GpuDevice {
   struct State;
   bool Init();
   void Apply(const DrawState& state);
-  void Use(int program);  // the main or the solid pipeline
+  // Binds the main, solid or glyph pipeline with the current view, building it on first use;
+  // false when it does not build (the draw is skipped, logged once).
+  bool Use(int program);
+  bool Build(int program);
+  void SyncView();
   // Everything a mesh draw needs before the call: the mesh on the GPU, the pipeline, the state,
   // the texture, and the instance attributes from `firstInstance`.
-  void Prepare(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance);
+  bool Prepare(Mesh& mesh, Texture* texture, const DrawState& state, std::size_t firstInstance);
   void Bind(Texture* texture, bool repeat, bool mips);
   void Upload(Mesh& mesh);
   std::unique_ptr<State> s_;

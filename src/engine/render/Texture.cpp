@@ -5,8 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
+#include <thread>
+#include <utility>
 
 #include "core/Log.h"
 #include "io/Resources.h"
@@ -54,17 +57,24 @@ std::optional<std::filesystem::path> Find(std::string_view path) {
   return Resources::Resolve(path, extensions);
 }
 
-// The RGBA pixels of an image file, rows bottom-up like the screen; nothing when unreadable.
-std::optional<std::vector<std::uint8_t>> Decode(const std::filesystem::path& file, int& w, int& h) {
+struct Decoded {
+  std::optional<std::vector<std::uint8_t>> pixels;  // nothing when unreadable
+  int w = 0, h = 0;
+};
+
+// The RGBA pixels of an image file, rows bottom-up like the screen. Also called on the prefetch
+// worker: the flip is stb's one global setting, set once before any decode.
+Decoded Decode(const std::string& file) {
+  static const bool flipped = (stbi_set_flip_vertically_on_load(1), true);
+  (void)flipped;
+  Decoded d;
   int n = 0;
-  stbi_set_flip_vertically_on_load(1);
   ++g_decodes;
-  unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
-  if (!data) return std::nullopt;
-  std::vector<std::uint8_t> px(
-      data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  unsigned char* data = stbi_load(file.c_str(), &d.w, &d.h, &n, 4);
+  if (!data) return d;
+  d.pixels.emplace(data, data + static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h) * 4);
   stbi_image_free(data);
-  return px;
+  return d;
 }
 
 std::vector<std::uint8_t> Checker(int size) {
@@ -82,6 +92,48 @@ std::vector<std::uint8_t> Checker(int size) {
   return px;
 }
 }  // namespace
+
+// Whoever claims it first decodes: the worker, or the picture itself when asked before the
+// worker got there. The result passes through the future, the only thing both threads share.
+struct Texture::Pending {
+  std::atomic<bool> claimed{false};
+  std::promise<Decoded> promise;
+  std::future<Decoded> result = promise.get_future();
+  std::string file;
+};
+
+namespace {
+// The prefetch worker, joined at exit (it only ever decodes files it was given).
+struct PrefetchWorker {
+  std::thread thread;
+  ~PrefetchWorker() {
+    if (thread.joinable()) thread.join();
+  }
+};
+}  // namespace
+
+void Texture::Prefetch(const std::vector<std::string>& resourcePaths) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)resourcePaths;  // the page runs without threads: its pictures decode at first use
+  return;
+#else
+  static PrefetchWorker worker;
+  if (worker.thread.joinable()) worker.thread.join();  // a second call waits for the first
+  std::vector<std::shared_ptr<Pending>> work;
+  for (const std::string& path : resourcePaths) {
+    const std::shared_ptr<Texture> t = Load(path);
+    if (!t->released_ || t->pending_) continue;  // a placeholder, in memory, or handed out
+    t->pending_ = std::make_shared<Pending>();
+    t->pending_->file = t->file_;
+    work.push_back(t->pending_);
+  }
+  if (work.empty()) return;
+  worker.thread = std::thread([work = std::move(work)] {
+    for (const auto& p : work)
+      if (!p->claimed.exchange(true)) p->promise.set_value(Decode(p->file));
+  });
+#endif
+}
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                              std::string name) {
@@ -156,8 +208,10 @@ void Texture::ReleasePixels() {
 
 void Texture::ReadAgain() const {
   released_ = false;
-  int w = 0, h = 0;
-  auto px = Decode(file_, w, h);
+  const std::shared_ptr<Pending> pending = std::exchange(pending_, nullptr);
+  Decoded d = pending && pending->claimed.exchange(true) ? pending->result.get() : Decode(file_);
+  auto& px = d.pixels;
+  const int w = d.w, h = d.h;
   if (px && w == width_ && h == height_) {
     pixels_ = std::move(*px);
     return;

@@ -29,6 +29,10 @@ class Texture {
   static std::shared_ptr<Texture> White();
   // Forgets the cache of loaded textures (tests).
   static void ClearCache();
+  // Starts decoding the pictures at these resource paths on a worker thread (the first scene's,
+  // while the window opens). Each picture takes the worker's result when its pixels are first
+  // asked for, or decodes there itself if the worker has not reached it yet.
+  static void Prefetch(const std::vector<std::string>& resourcePaths);
   // Image files decoded by Load since the process began (tests, benchmarks).
   static std::uint64_t DecodeCount();
 
@@ -77,6 +81,8 @@ class Texture {
   mutable std::vector<std::uint8_t> pixels_;
   std::string file_;  // the file the pixels were read from; empty: made in memory
   mutable bool released_ = false;
+  struct Pending;  // a decode handed to the prefetch worker
+  mutable std::shared_ptr<Pending> pending_;
   mutable std::uint32_t opaqueRevision_ = 0;  // the revision `opaque_` was worked out for
   mutable bool opaque_ = false;
 };

@@ -84,4 +84,32 @@ TEST(SdlInput, DeviceEventsBecomeTouchesKeysAndThePointer) {
   EXPECT_EQ(in.pointerPosition(), Vec2(100, 700));
 }
 
+// The gamepad subsystem starts only after the first frame; a pad plugged in before then is
+// still found, from the added event SDL sends for it when the subsystem starts.
+TEST(SdlInput, APadPluggedInBeforeTheFirstFrameIsFoundAfterIt) {
+  support::Harness h;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  const int device = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  {
+    engine::InputSystem in(false,
+                           std::filesystem::path(TALLGRASS_ASSETS_DIR) / "config" / "input.json");
+    auto frame = [&in] {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) engine::SdlEvents::Dispatch(e);
+      in.BeginFrame();
+    };
+    frame();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "not before the first frame";
+    EXPECT_EQ(in.gamepadCount(), 0);
+    frame();  // starts the subsystem, which announces the pad
+    frame();
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+    EXPECT_EQ(in.gamepadCount(), 1);
+  }
+  SDL_JoystickDetachVirtual(device);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 }  // namespace

@@ -278,4 +278,19 @@ TEST_F(SceneFileTest, ABrokenSceneLoadLeavesTheRunningSceneInPlace) {
   EXPECT_NE(h.TryObject("Keep"), nullptr);
 }
 
+TEST_F(SceneFileTest, PicturesAreTheFilesSpritesAndTexturesOnceEach) {
+  Write("scenes/P.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "Images/Splash"},
+                                 {"type": "SpriteButton", "texture1": "Images/UI/Button",
+                                  "texture2": "Images/UI/ButtonPressed"}],
+     "children": [{"name": "B", "components": [{"type": "TextMesh", "text": "Images/NotOne"},
+                                               {"type": "RawImage", "texture": "Images/Splash"}]}]}]})");
+  EXPECT_EQ(
+      engine::SceneLoader::Pictures("P"),
+      (std::vector<std::string>{"Images/Splash", "Images/UI/Button", "Images/UI/ButtonPressed"}));
+  Write("scenes/Broken.json", "{");
+  for (const char* none : {"Broken", "Missing", "../scenes/P"})
+    EXPECT_TRUE(engine::SceneLoader::Pictures(none).empty()) << none;
+}
+
 }  // namespace

@@ -113,6 +113,29 @@ TEST(TextureCache, AFileDamagedPastItsHeaderShowsAPlaceholderWhenItsPixelsAreAsk
   EXPECT_TRUE(picture->placeholder());
 }
 
+// The worker and the pictures race for the same files: each is decoded once, by whoever gets
+// there first, and every picture ends up with its own pixels.
+TEST(TextureCache, PrefetchedPicturesAreDecodedOnceWhoeverAsksFirst) {
+  support::Harness h;
+  ImageFolder folder;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 12; ++i) {
+    folder.Write("Ahead" + std::to_string(i), static_cast<std::uint8_t>(10 * i));
+    paths.push_back("Images/Ahead" + std::to_string(i));
+  }
+  paths.push_back("Images/NotThere");  // a placeholder: nothing to decode
+  const std::uint64_t before = engine::Texture::DecodeCount();
+  engine::Texture::Prefetch(paths);
+  // From the far end first, where the worker has most likely not been yet.
+  for (int i = 11; i >= 0; --i)
+    EXPECT_EQ(engine::Texture::Load(paths[static_cast<std::size_t>(i)])->pixels()[0], 10 * i);
+  EXPECT_EQ(engine::Texture::DecodeCount(), before + 12);
+  engine::Texture::Prefetch(paths);  // all in memory already: nothing is handed out again
+  for (const std::string& p : paths) engine::Texture::Load(p)->pixels();
+  EXPECT_EQ(engine::Texture::DecodeCount(), before + 12);
+  EXPECT_TRUE(engine::Texture::Load("Images/NotThere")->placeholder());
+}
+
 TEST(SkyDome, BuiltOnceAndAgainOnlyWhenItsLookChanges) {
   engine::RenderSettings settings;
   engine::SkyDome sky;
