@@ -60,7 +60,7 @@ TEST_F(WindowSmokeTest, ShowcaseScreenshotShowsTheScene) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   Picture p;
   int channels = 0;
-  stbi_set_flip_vertically_on_load(0);
+  stbi_set_flip_vertically_on_load_thread(0);
   unsigned char* data = stbi_load(shot.c_str(), &p.w, &p.h, &channels, 3);
   ASSERT_NE(data, nullptr) << "no readable PNG at " << shot << "\n" << run.output;
   p.rgb.assign(data, data + static_cast<std::size_t>(p.w * p.h * 3));

@@ -63,10 +63,10 @@ struct Decoded {
 };
 
 // The RGBA pixels of an image file, rows bottom-up like the screen. Also called on the prefetch
-// worker: the flip is stb's one global setting, set once before any decode.
+// worker: the flip is set for the calling thread, so that neither thread touches stb's global
+// setting and code that reads a file the other way up (a screenshot in a test) cannot turn it.
 Decoded Decode(const std::string& file) {
-  static const bool flipped = (stbi_set_flip_vertically_on_load(1), true);
-  (void)flipped;
+  stbi_set_flip_vertically_on_load_thread(1);
   Decoded d;
   int n = 0;
   ++g_decodes;

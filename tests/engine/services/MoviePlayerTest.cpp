@@ -208,7 +208,7 @@ TEST(MoviePlayer, WindowedFramesFollowTheClockAndShowTheTitleOverTheSunrise) {
     EXPECT_EQ(app.runtime().suspended, 0);
   }
   int w = 0, h = 0, n = 0;
-  stbi_set_flip_vertically_on_load(0);
+  stbi_set_flip_vertically_on_load_thread(0);
   unsigned char* px = stbi_load(o.screenshot.c_str(), &w, &h, &n, 3);
   ASSERT_NE(px, nullptr);
   auto mean = [&](int x0, int y0, int x1, int y1) {
