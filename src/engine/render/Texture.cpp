@@ -103,6 +103,11 @@ struct Texture::Pending {
 };
 
 namespace {
+// What the worker decodes ahead at most: the loading scene's pictures, its backdrop the largest.
+// A scene started directly (a mission, a menu) lists far more, and all of them decoded at once
+// would be the memory peak that decoding at first use avoids.
+constexpr std::size_t kPrefetchBytes = 8u << 20;
+
 // The prefetch worker, joined at exit (it only ever decodes files it was given).
 struct PrefetchWorker {
   std::thread thread;
@@ -120,9 +125,13 @@ void Texture::Prefetch(const std::vector<std::string>& resourcePaths) {
   static PrefetchWorker worker;
   if (worker.thread.joinable()) worker.thread.join();  // a second call waits for the first
   std::vector<std::shared_ptr<Pending>> work;
+  std::size_t ahead = 0;  // bytes of pixels the worker will hold before their first use
   for (const std::string& path : resourcePaths) {
     const std::shared_ptr<Texture> t = Load(path);
     if (!t->released_ || t->pending_) continue;  // a placeholder, in memory, or handed out
+    const std::size_t bytes = static_cast<std::size_t>(t->width_) * t->height_ * 4;
+    if (ahead + bytes > kPrefetchBytes) continue;  // decoded at its first use, as without
+    ahead += bytes;
     t->pending_ = std::make_shared<Pending>();
     t->pending_->file = t->file_;
     work.push_back(t->pending_);
