@@ -103,11 +103,6 @@ struct Texture::Pending {
 };
 
 namespace {
-// What the worker decodes ahead at most: the loading scene's pictures, its backdrop the largest.
-// A scene started directly (a mission, a menu) lists far more, and all of them decoded at once
-// would be the memory peak that decoding at first use avoids.
-constexpr std::size_t kPrefetchBytes = 8u << 20;
-
 // The prefetch worker, joined at exit (it only ever decodes files it was given).
 struct PrefetchWorker {
   std::thread thread;
@@ -122,6 +117,10 @@ void Texture::Prefetch(const std::vector<std::string>& resourcePaths) {
   (void)resourcePaths;  // the page runs without threads: its pictures decode at first use
   return;
 #else
+  // What the worker decodes ahead at most: the loading scene's pictures, its backdrop the
+  // largest. A scene started directly (a mission, a menu) lists far more, and all of them decoded
+  // at once would be the memory peak that decoding at first use avoids.
+  constexpr std::size_t kPrefetchBytes = 8u << 20;
   static PrefetchWorker worker;
   if (worker.thread.joinable()) worker.thread.join();  // a second call waits for the first
   std::vector<std::shared_ptr<Pending>> work;
